@@ -1,0 +1,1 @@
+# Helpers for the content pipeline are defined in content/CMakeLists.txt.

@@ -1,0 +1,13 @@
+# One small file per dependency, each yielding an imported target.
+include(deps/SDL2)
+include(deps/SQLite)
+include(deps/Json)
+include(deps/Fmt)
+include(deps/Zip)
+if(PLONKIT_BUILD_TESTS)
+  include(deps/GTest)
+endif()
+if(PLONKIT_BUILD_BENCHMARKS)
+  include(deps/Benchmark)
+endif()
+find_package(Threads REQUIRED)

@@ -1,0 +1,1 @@
+find_package(SQLite3 REQUIRED)  # SQLite::SQLite3

@@ -1,0 +1,165 @@
+#include "Log.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <thread>
+
+namespace engine {
+namespace {
+
+// Lines for the log file are handed to a writer thread so the frame never waits on disk.
+class FileSink {
+public:
+    ~FileSink() { Stop(); }
+
+    void Start(const std::string& path) {
+        Stop();
+        if (path.empty()) {
+            return;
+        }
+        mPath = path;
+        mRunning = true;
+        mThread = std::thread([this] { Run(); });
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(mMutex);
+            if (!mRunning) {
+                return;
+            }
+            mRunning = false;
+        }
+        mWake.notify_all();
+        if (mThread.joinable()) {
+            mThread.join();
+        }
+    }
+
+    void Push(std::string line) {
+        {
+            std::lock_guard lock(mMutex);
+            if (!mRunning) {
+                return;
+            }
+            mQueue.push_back(std::move(line));
+        }
+        mWake.notify_one();
+    }
+
+private:
+    void Run() {
+        std::ofstream out(mPath, std::ios::app);
+        std::unique_lock lock(mMutex);
+        while (true) {
+            mWake.wait(lock, [this] { return !mQueue.empty() || !mRunning; });
+            std::deque<std::string> batch;
+            batch.swap(mQueue);
+            bool running = mRunning;
+            lock.unlock();
+            for (auto& l : batch) {
+                out << l << '\n';
+            }
+            out.flush();
+            lock.lock();
+            if (!running && mQueue.empty()) {
+                return;
+            }
+        }
+    }
+
+    std::string mPath;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::deque<std::string> mQueue;
+    bool mRunning = false;
+    std::thread mThread;
+};
+
+struct LogState {
+    std::mutex mutex;
+    bool echo = true;
+    bool capturing = false;
+    std::vector<LogLine> captured;
+    std::deque<LogLine> recent;
+    FileSink file;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void Write(bool error, std::string_view line) {
+    LogState& s = State();
+    std::string text(line);
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.echo) {
+            std::FILE* f = error ? stderr : stdout;
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fputc('\n', f);
+        }
+        if (s.capturing) {
+            s.captured.push_back({error, text});
+        }
+        s.recent.push_back({error, text});
+        if (s.recent.size() > 2000) {
+            s.recent.pop_front();
+        }
+    }
+    s.file.Push((error ? "E " : "I ") + text);
+}
+
+}  // namespace
+
+void Log::Info(std::string_view line) { Write(false, line); }
+void Log::Error(std::string_view line) { Write(true, line); }
+
+void Log::SetEcho(bool echo) {
+    std::lock_guard lock(State().mutex);
+    State().echo = echo;
+}
+
+void Log::SetFile(const std::string& path) { State().file.Start(path); }
+
+void Log::StartCapture() {
+    std::lock_guard lock(State().mutex);
+    State().capturing = true;
+    State().captured.clear();
+}
+
+void Log::StopCapture() {
+    std::lock_guard lock(State().mutex);
+    State().capturing = false;
+    State().captured.clear();
+}
+
+std::vector<LogLine> Log::Captured() {
+    std::lock_guard lock(State().mutex);
+    return State().captured;
+}
+
+bool Log::CapturedContains(std::string_view part) {
+    std::lock_guard lock(State().mutex);
+    for (const auto& l : State().captured) {
+        if (l.text.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<LogLine> Log::Recent() {
+    std::lock_guard lock(State().mutex);
+    return {State().recent.begin(), State().recent.end()};
+}
+
+void Log::ClearRecent() {
+    std::lock_guard lock(State().mutex);
+    State().recent.clear();
+}
+
+}  // namespace engine

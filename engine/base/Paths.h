@@ -1,0 +1,24 @@
+#pragma once
+// The game's folders. Each can be overridden (tests, the simulator, the window backend).
+#include <string>
+
+namespace engine {
+
+class Paths {
+public:
+    // Folder of the application's own files (next to the executable by default).
+    static std::string DataPath();
+    // Read-only shipped data: bundles, the text table, scenes.
+    static std::string StreamingAssetsPath();
+    // Writable per-user folder: the store, saved board, calendar, logs.
+    static std::string PersistentDataPath();
+
+    static void SetDataPath(const std::string& p);
+    static void SetStreamingAssetsPath(const std::string& p);
+    static void SetPersistentDataPath(const std::string& p);
+
+    // Folder of the running executable.
+    static std::string ExecutableDir();
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// One worker thread for file reads, so the frame never waits on disk. Work runs in
+// the order it was queued; the main thread polls the operation's IsDone().
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AsyncOperation {
+public:
+    virtual ~AsyncOperation() = default;
+    bool IsDone() const { return mDone.load(std::memory_order_acquire); }
+    void MarkDone() { mDone.store(true, std::memory_order_release); }
+
+private:
+    std::atomic<bool> mDone{false};
+};
+
+class Background {
+public:
+    // Queues `work` on the worker thread.
+    static void Run(std::function<void()> work);
+    // Waits until everything queued so far has run (tests, shutdown).
+    static void Drain();
+    // Stops the worker after the queued work (at quit).
+    static void Shutdown();
+};
+
+// An asynchronous read of a whole file.
+class FileRequest : public AsyncOperation {
+public:
+    static std::shared_ptr<FileRequest> Read(const std::string& path);
+    // Valid once IsDone(): the bytes, or ok == false with the failure's text in error.
+    bool ok = false;
+    std::string error;
+    std::vector<uint8_t> bytes;
+};
+
+// Reads a whole file on the calling thread (workers, start-up, tools).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, std::string* error);
+
+}  // namespace engine

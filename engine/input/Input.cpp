@@ -1,0 +1,307 @@
+#include "Input.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Pointer.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+struct PointerRaw {
+    PointerPhase phase;
+    Vec2 pos;
+};
+
+struct InputState {
+    int width = 540;
+    int height = 960;
+    std::vector<PointerRaw> queue;
+    std::vector<Key> keyQueue;
+    std::vector<Key> keysThisFrame;
+
+    bool down = false;
+    Vec2 position;
+    Vec2 lastDelivered;
+    // Event targets, with their liveness (a target may be deleted during a press).
+    Node* pressNode = nullptr;
+    std::weak_ptr<void> pressAlive;
+    Node* clickNode = nullptr;
+    std::weak_ptr<void> clickAlive;
+    Node* dragNode = nullptr;
+    std::weak_ptr<void> dragAlive;
+    std::vector<std::pair<Node*, std::weak_ptr<void>>> hovered;  // nodes with exit handlers
+    Node* lastPressed = nullptr;
+};
+
+InputState& S() {
+    static InputState s;
+    return s;
+}
+
+template <class T>
+Node* FindHandler(Node* hit) {
+    for (Node* n = hit; n != nullptr; n = n->Parent()) {
+        for (size_t i = 0; i < n->ComponentCount(); ++i) {
+            Component* c = n->ComponentAt(i);
+            if (c->Enabled() && dynamic_cast<T*>(c) != nullptr) {
+                return n;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T, class F>
+void Send(Node* node, F&& f) {
+    if (node == nullptr || !node->ActiveInHierarchy()) {
+        return;
+    }
+    for (size_t i = 0; i < node->ComponentCount(); ++i) {
+        Component* c = node->ComponentAt(i);
+        if (!c->Enabled()) {
+            continue;
+        }
+        if (auto* h = dynamic_cast<T*>(c)) {
+            f(h);
+        }
+    }
+}
+
+bool Alive(const std::weak_ptr<void>& w) { return !w.expired(); }
+
+struct Hit {
+    Node* node = nullptr;
+};
+
+bool Contains(Node* node, Vec3 world) {
+    Affine inv = node->WorldMatrix().Inverse();
+    Vec2 p = inv.Apply({world.x, world.y});
+    Vec2 size = node->Size();
+    Vec2 pivot = node->Pivot();
+    float x0 = -pivot.x * size.x;
+    float y0 = -pivot.y * size.y;
+    return p.x >= x0 && p.x <= x0 + size.x && p.y >= y0 && p.y <= y0 + size.y;
+}
+
+void Collect(Node* node, Vec3 world, Node*& top) {
+    if (!node->ActiveInHierarchy() || node->IsDestroyed()) {
+        return;
+    }
+    if (auto* g = node->GetComponent<CanvasGroup>(); g != nullptr && !g->blocksRaycasts) {
+        return;
+    }
+    for (size_t i = 0; i < node->ComponentCount(); ++i) {
+        auto* gr = dynamic_cast<Graphic*>(node->ComponentAt(i));
+        if (gr != nullptr && gr->Enabled() && gr->raycastTarget && Contains(node, world)) {
+            top = node;  // later in draw order is on top
+            break;
+        }
+    }
+    for (size_t i = 0; i < node->ChildCount(); ++i) {
+        Collect(node->Child(i), world, top);
+    }
+}
+
+std::vector<Node*> DrawRoots() {
+    std::vector<std::pair<int, Node*>> canvases;
+    int order = 0;
+    for (Node* r : World::Get().Roots()) {
+        if (auto* c = r->GetComponent<Canvas>()) {
+            canvases.push_back({c->sortingOrder * 100000 + order, r});
+        }
+        ++order;
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Node*> out;
+    for (auto& c : canvases) {
+        out.push_back(c.second);
+    }
+    return out;
+}
+
+PointerEvent MakeEvent(Vec2 pos) {
+    PointerEvent e;
+    e.screenPosition = pos;
+    e.worldPosition = Input::ScreenToWorld(pos);
+    return e;
+}
+
+void UpdateHover(Node* hit, const PointerEvent& e) {
+    InputState& s = S();
+    std::vector<Node*> now;
+    for (Node* n = hit; n != nullptr; n = n->Parent()) {
+        now.push_back(n);
+    }
+    for (auto& [node, alive] : s.hovered) {
+        if (Alive(alive) && std::find(now.begin(), now.end(), node) == now.end()) {
+            Send<IPointerExitHandler>(node, [&](auto* h) { h->OnPointerExit(e); });
+        }
+    }
+    std::vector<std::pair<Node*, std::weak_ptr<void>>> next;
+    for (Node* n : now) {
+        bool was = std::any_of(s.hovered.begin(), s.hovered.end(),
+                               [n](const auto& p) { return p.first == n && Alive(p.second); });
+        if (!was) {
+            Send<IPointerEnterHandler>(n, [&](auto* h) { h->OnPointerEnter(e); });
+        }
+        next.push_back({n, n->AliveToken()});
+    }
+    s.hovered = std::move(next);
+}
+
+void ExitAll(const PointerEvent& e) {
+    InputState& s = S();
+    auto list = std::move(s.hovered);
+    s.hovered.clear();
+    for (auto& [node, alive] : list) {
+        if (Alive(alive)) {
+            Send<IPointerExitHandler>(node, [&](auto* h) { h->OnPointerExit(e); });
+        }
+    }
+}
+
+void DeliverDrag() {
+    InputState& s = S();
+    if (!s.down || s.position == s.lastDelivered) {
+        return;
+    }
+    s.lastDelivered = s.position;
+    PointerEvent e = MakeEvent(s.position);
+    UpdateHover(RaycastTop(s.position), e);
+    if (s.dragNode != nullptr && Alive(s.dragAlive)) {
+        Send<IDragHandler>(s.dragNode, [&](auto* h) { h->OnDrag(e); });
+    }
+}
+
+void Down(Vec2 pos) {
+    InputState& s = S();
+    s.down = true;
+    s.position = pos;
+    s.lastDelivered = pos;
+    PointerEvent e = MakeEvent(pos);
+    Node* hit = RaycastTop(pos);
+    UpdateHover(hit, e);
+    s.pressNode = FindHandler<IPointerDownHandler>(hit);
+    s.clickNode = FindHandler<IPointerClickHandler>(hit);
+    s.dragNode = FindHandler<IDragHandler>(hit);
+    s.pressAlive = s.pressNode ? s.pressNode->AliveToken() : std::weak_ptr<void>();
+    s.clickAlive = s.clickNode ? s.clickNode->AliveToken() : std::weak_ptr<void>();
+    s.dragAlive = s.dragNode ? s.dragNode->AliveToken() : std::weak_ptr<void>();
+    s.lastPressed = s.pressNode ? s.pressNode : hit;
+    if (s.pressNode != nullptr) {
+        Send<IPointerDownHandler>(s.pressNode, [&](auto* h) { h->OnPointerDown(e); });
+    }
+}
+
+void Up(Vec2 pos, bool cancelled) {
+    InputState& s = S();
+    if (!s.down) {
+        return;
+    }
+    s.position = pos;
+    DeliverDrag();
+    s.down = false;
+    PointerEvent e = MakeEvent(pos);
+    Node* hit = RaycastTop(pos);
+    if (s.pressNode != nullptr && Alive(s.pressAlive)) {
+        Send<IPointerUpHandler>(s.pressNode, [&](auto* h) { h->OnPointerUp(e); });
+    }
+    Node* clickNow = FindHandler<IPointerClickHandler>(hit);
+    if (!cancelled && s.clickNode != nullptr && Alive(s.clickAlive) && clickNow == s.clickNode) {
+        Send<IPointerClickHandler>(s.clickNode, [&](auto* h) { h->OnPointerClick(e); });
+    }
+    ExitAll(e);
+    s.pressNode = s.clickNode = s.dragNode = nullptr;
+}
+
+}  // namespace
+
+void Input::SetScreenSize(int width, int height) {
+    S().width = std::max(1, width);
+    S().height = std::max(1, height);
+}
+int Input::ScreenWidth() { return S().width; }
+int Input::ScreenHeight() { return S().height; }
+
+Vec2 Input::CanvasSize() {
+    return {kDesignWidth, kDesignWidth * static_cast<float>(S().height) / static_cast<float>(S().width)};
+}
+
+Vec3 Input::ScreenToWorld(Vec2 screen) {
+    float k = kDesignWidth / static_cast<float>(S().width);
+    float cx = (screen.x - S().width * 0.5f) * k;
+    float cy = (S().height * 0.5f - screen.y) * k;
+    return {cx / kUnitsPerWorld, cy / kUnitsPerWorld, 0.0f};
+}
+
+Vec2 Input::WorldToScreen(Vec3 world) {
+    float k = static_cast<float>(S().width) / kDesignWidth;
+    return {world.x * kUnitsPerWorld * k + S().width * 0.5f,
+            S().height * 0.5f - world.y * kUnitsPerWorld * k};
+}
+
+void Input::PushPointer(PointerPhase phase, Vec2 screen) { S().queue.push_back({phase, screen}); }
+void Input::PushKey(Key key) { S().keyQueue.push_back(key); }
+
+bool Input::GetKeyDown(Key key) {
+    const auto& k = S().keysThisFrame;
+    return std::find(k.begin(), k.end(), key) != k.end();
+}
+
+bool Input::IsPointerDown() { return S().down; }
+Vec2 Input::PointerPosition() { return S().position; }
+Node* Input::PressedNode() { return S().lastPressed; }
+
+void Input::BeginFrame() {
+    InputState& s = S();
+    s.keysThisFrame.clear();
+    s.keysThisFrame.swap(s.keyQueue);
+    std::vector<PointerRaw> events;
+    events.swap(s.queue);
+    for (const auto& ev : events) {
+        switch (ev.phase) {
+            case PointerPhase::Down:
+                if (s.down) {
+                    Up(s.position, true);  // a lost release: end the old press first
+                }
+                Down(ev.pos);
+                break;
+            case PointerPhase::Move:
+                if (s.down) {
+                    s.position = ev.pos;
+                }
+                break;
+            case PointerPhase::Up:
+                Up(ev.pos, false);
+                break;
+            case PointerPhase::Cancel:
+                Up(s.position, true);
+                break;
+        }
+    }
+    DeliverDrag();
+}
+
+void Input::Reset() {
+    InputState& s = S();
+    int w = s.width;
+    int h = s.height;
+    s = InputState{};
+    s.width = w;
+    s.height = h;
+}
+
+Node* RaycastTop(Vec2 screen) {
+    Vec3 world = Input::ScreenToWorld(screen);
+    Node* top = nullptr;
+    for (Node* root : DrawRoots()) {
+        Collect(root, world, top);
+    }
+    return top;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// Input as the game sees it: one pointer (mouse and touch alike), delivered to the
+// top-most raycast target under it, and the keys pressed in this frame.
+//
+// Screen coordinates are pixels, origin top-left. The UI design is 1080 canvas units
+// wide; a canvas has kUnitsPerWorld units per world unit, centred on the screen.
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace engine {
+
+class Node;
+
+enum class Key : int {
+    Unknown = 0,
+    Escape,
+    Backspace,
+    Return,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    N,
+    R,
+    F1,
+};
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+class Input {
+public:
+    static constexpr float kDesignWidth = 1080.0f;
+    static constexpr float kUnitsPerWorld = 192.0f;
+
+    static void SetScreenSize(int width, int height);
+    static int ScreenWidth();
+    static int ScreenHeight();
+    // Canvas units of the screen: 1080 wide, as tall as the screen's shape gives.
+    static Vec2 CanvasSize();
+
+    static Vec3 ScreenToWorld(Vec2 screen);
+    static Vec2 WorldToScreen(Vec3 world);
+
+    // Queued by the platform (or a test); processed at the next frame's start.
+    static void PushPointer(PointerPhase phase, Vec2 screen);
+    static void PushKey(Key key);
+
+    // Keys that went down in this frame.
+    static bool GetKeyDown(Key key);
+    static bool IsPointerDown();
+    static Vec2 PointerPosition();
+
+    // Frame start: moves the queued keys into this frame's set and delivers the
+    // pointer events (one drag per frame, with the latest position).
+    static void BeginFrame();
+    static void Reset();
+    // The node that got the last pointer-down (for tests and the simulator).
+    static Node* PressedNode();
+};
+
+// Finds the top-most raycast target under a screen point (none when nothing is hit).
+Node* RaycastTop(Vec2 screen);
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include "Graphic.h"
+
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/JsonRead.h"
+
+namespace engine {
+
+// ---- asset lookup
+
+namespace {
+std::mutex& LookupMutex() {
+    static std::mutex m;
+    return m;
+}
+Assets::Lookup& LookupFn() {
+    static Assets::Lookup fn;
+    return fn;
+}
+Text::Measure& MeasureFn() {
+    static Text::Measure fn;
+    return fn;
+}
+}  // namespace
+
+void Assets::SetLookup(Lookup lookup) {
+    std::lock_guard lock(LookupMutex());
+    LookupFn() = std::move(lookup);
+}
+
+std::shared_ptr<Asset> Assets::Find(const std::string& name) {
+    Lookup fn;
+    {
+        std::lock_guard lock(LookupMutex());
+        fn = LookupFn();
+    }
+    return fn ? fn(name) : nullptr;
+}
+
+// ---- Graphic
+
+Material* Graphic::GetMaterial() {
+    if (!mMaterial && !mMaterialName.empty()) {
+        mMaterial = Assets::Find<Material>(mMaterialName);
+    }
+    return mMaterial.get();
+}
+
+void Graphic::SetMaterial(std::shared_ptr<Material> m) {
+    mMaterial = std::move(m);
+    mMaterialName = mMaterial ? mMaterial->Name() : std::string();
+}
+
+void Graphic::SetMaterialName(std::string name) {
+    mMaterialName = std::move(name);
+    mMaterial.reset();
+}
+
+void Graphic::ClearMaterial() {
+    mMaterial.reset();
+    mMaterialName.clear();
+}
+
+void Graphic::Load(const nlohmann::json& data) {
+    Component::Load(data);
+    json_read::ColorField(data, "color", color);
+    json_read::Bool(data, "raycast", raycastTarget);
+    json_read::String(data, "material", mMaterialName);
+}
+
+void Graphic::OnAttach() { GetMaterial(); }
+
+// ---- Image
+
+Sprite* Image::GetSprite() {
+    if (!mSprite && !mSpriteName.empty()) {
+        mSprite = Assets::Find<Sprite>(mSpriteName);
+    }
+    return mSprite.get();
+}
+
+void Image::SetSprite(std::shared_ptr<Sprite> s) {
+    mSprite = std::move(s);
+    mSpriteName = mSprite ? mSprite->Name() : std::string();
+}
+
+void Image::SetSpriteByName(const std::string& name) {
+    mSpriteName = name;
+    mSprite = Assets::Find<Sprite>(name);
+    if (!mSprite) {
+        Log::Error("Missing sprite: " + name);
+    }
+}
+
+void Image::Load(const nlohmann::json& data) {
+    Graphic::Load(data);
+    json_read::String(data, "sprite", mSpriteName);
+    std::string t;
+    json_read::String(data, "imageType", t);
+    if (t == "Sliced") {
+        type = ImageType::Sliced;
+    } else if (t == "Filled") {
+        type = ImageType::Filled;
+    }
+    std::string fm;
+    json_read::String(data, "fillMethod", fm);
+    if (fm == "Vertical") {
+        fillMethod = FillMethod::Vertical;
+    } else if (fm == "Radial360") {
+        fillMethod = FillMethod::Radial360;
+    }
+    json_read::Int(data, "fillOrigin", fillOrigin);
+    json_read::Float(data, "fillAmount", fillAmount);
+    json_read::Bool(data, "fillClockwise", fillClockwise);
+    json_read::Bool(data, "preserveAspect", preserveAspect);
+}
+
+void Image::OnAttach() {
+    Graphic::OnAttach();
+    GetSprite();
+}
+
+// ---- Text
+
+float Text::PreferredWidth() const {
+    if (MeasureFn()) {
+        return MeasureFn()(*this);
+    }
+    // Estimate: half an em per byte of text, which is close for Latin digits and letters.
+    return 0.55f * static_cast<float>(fontSize) * static_cast<float>(text.size());
+}
+
+void Text::SetMeasure(Measure m) { MeasureFn() = std::move(m); }
+
+void Text::Load(const nlohmann::json& data) {
+    Graphic::Load(data);
+    raycastTarget = false;
+    json_read::Bool(data, "raycast", raycastTarget);
+    json_read::String(data, "text", text);
+    json_read::Int(data, "fontSize", fontSize);
+    json_read::Bool(data, "bold", bold);
+    json_read::Bool(data, "wrap", wrap);
+    json_read::Float(data, "lineSpacing", lineSpacing);
+    json_read::ColorField(data, "outlineColor", outlineColor);
+    json_read::Float(data, "outlineWidth", outlineWidth);
+    static const char* kNames[] = {"UpperLeft",  "UpperCenter", "UpperRight",
+                                   "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                   "LowerLeft",  "LowerCenter", "LowerRight"};
+    std::string a;
+    json_read::String(data, "alignment", a);
+    for (int i = 0; i < 9; ++i) {
+        if (a == kNames[i]) {
+            alignment = static_cast<TextAnchor>(i);
+        }
+    }
+}
+
+// ---- CanvasGroup, Canvas
+
+void CanvasGroup::Load(const nlohmann::json& data) {
+    Component::Load(data);
+    json_read::Float(data, "alpha", alpha);
+    json_read::Bool(data, "interactable", interactable);
+    json_read::Bool(data, "blocksRaycasts", blocksRaycasts);
+}
+
+void Canvas::Load(const nlohmann::json& data) {
+    Component::Load(data);
+    json_read::Int(data, "sortingOrder", sortingOrder);
+}
+
+// ---- MeshRenderer
+
+Material* MeshRenderer::GetMaterial() {
+    if (!mMaterial && !mMaterialName.empty()) {
+        mMaterial = Assets::Find<Material>(mMaterialName);
+    }
+    return mMaterial.get();
+}
+
+void MeshRenderer::Load(const nlohmann::json& data) {
+    Component::Load(data);
+    json_read::ColorField(data, "color", color);
+    json_read::String(data, "material", mMaterialName);
+}
+
+void MeshRenderer::OnAttach() { GetMaterial(); }
+
+// ---- Button
+
+void Button::Click() {
+    // Listeners may add or remove listeners; run over a copy.
+    auto listeners = mOnClick;
+    for (auto& f : listeners) {
+        f();
+    }
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+    if (interactable && Enabled()) {
+        Click();
+    }
+}
+
+void Button::Load(const nlohmann::json& data) {
+    Component::Load(data);
+    json_read::Bool(data, "interactable", interactable);
+}
+
+}  // namespace engine

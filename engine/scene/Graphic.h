@@ -1,0 +1,158 @@
+#pragma once
+// Drawable UI components: the renderer draws them, the input system raycasts them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Asset.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Pointer.h"
+
+namespace engine {
+
+class Graphic : public Component {
+public:
+    Color color{};
+    bool raycastTarget = true;
+
+    // The material, resolved by name on first use; none draws with the default look.
+    Material* GetMaterial();
+    void SetMaterial(std::shared_ptr<Material> m);
+    void SetMaterialName(std::string name);
+    // Removes any material (back to the default look).
+    void ClearMaterial();
+    const std::string& MaterialName() const { return mMaterialName; }
+
+    void Load(const nlohmann::json& data) override;
+    void OnAttach() override;
+
+protected:
+    Graphic() = default;
+    Graphic(const Graphic&) = default;
+
+private:
+    std::shared_ptr<Material> mMaterial;
+    std::string mMaterialName;
+};
+
+enum class ImageType { Simple, Sliced, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public ComponentOf<Image, Graphic> {
+public:
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;  // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
+    float fillAmount = 1.0f;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    Sprite* GetSprite();
+    void SetSprite(std::shared_ptr<Sprite> s);
+    // Looks the sprite up by name; a missing name leaves no sprite (and is logged).
+    void SetSpriteByName(const std::string& name);
+    const std::string& SpriteName() const { return mSpriteName; }
+
+    void Load(const nlohmann::json& data) override;
+    void OnAttach() override;
+
+private:
+    std::shared_ptr<Sprite> mSprite;
+    std::string mSpriteName;
+};
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public ComponentOf<Text, Graphic> {
+public:
+    std::string text;
+    int fontSize = 40;  // canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+    bool wrap = true;         // wrap at the rectangle's width
+    float lineSpacing = 1.0f;
+    Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
+    float outlineWidth = 0.0f;
+
+    // Width the text needs on one line, in canvas units.
+    float PreferredWidth() const;
+
+    void Load(const nlohmann::json& data) override;
+
+    // The window backend measures with the real font; without it an estimate is used.
+    using Measure = std::function<float(const Text&)>;
+    static void SetMeasure(Measure m);
+
+    Text() { raycastTarget = false; }
+    Text(const Text&) = default;
+};
+
+// Opacity for a whole subtree; can also stop touches from reaching it.
+class CanvasGroup : public ComponentOf<CanvasGroup> {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    void Load(const nlohmann::json& data) override;
+};
+
+// Marks a root that is drawn: canvases are drawn by ascending order.
+class Canvas : public ComponentOf<Canvas> {
+public:
+    int sortingOrder = 0;
+    void Load(const nlohmann::json& data) override;
+};
+
+// A textured quad that fills its node's rectangle, drawn with its material
+// (used for scrolling textures).
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+public:
+    Color color{};
+    Material* GetMaterial();
+    void SetMaterial(std::shared_ptr<Material> m) { mMaterial = std::move(m); }
+    void Load(const nlohmann::json& data) override;
+    void OnAttach() override;
+
+private:
+    std::shared_ptr<Material> mMaterial;
+    std::string mMaterialName;
+};
+
+// A clickable: click fires on release over the same button, when interactable.
+class Button : public ComponentOf<Button>,
+               public IPointerClickHandler,
+               public IPointerDownHandler,
+               public IPointerUpHandler {
+public:
+    bool interactable = true;
+
+    void AddListener(std::function<void()> f) { mOnClick.push_back(std::move(f)); }
+    void RemoveAllListeners() { mOnClick.clear(); }
+    // Runs the listeners as a click would.
+    void Click();
+
+    void OnPointerClick(const PointerEvent& e) override;
+    void OnPointerDown(const PointerEvent&) override {}
+    void OnPointerUp(const PointerEvent&) override {}
+    void Load(const nlohmann::json& data) override;
+
+    Button() = default;
+    // A copy for a new instance carries no listeners: they are wired per instance.
+    Button(const Button& o) : ComponentOf<Button>(o), interactable(o.interactable) {}
+
+private:
+    std::vector<std::function<void()>> mOnClick;
+};
+
+}  // namespace engine

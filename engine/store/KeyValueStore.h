@@ -1,0 +1,59 @@
+#pragma once
+// The persistent key-value store: integers, floats and texts by key.
+//
+// Reads and writes go to an in-memory table at once; a writer thread persists the
+// changes to an SQLite database (WAL) in batches. A value that was set is on disk
+// within kFlushWindowMs; Flush() (called on pause and quit) makes it so at once.
+// A killed process never corrupts the database; at worst it loses the last window.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    // Longest time between a set and its commit to disk, in milliseconds.
+    static constexpr int kFlushWindowMs = 200;
+
+    // The game's store (opened by the application at start-up).
+    static KeyValueStore& Get();
+
+    KeyValueStore();
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Opens (or creates) the database at `path` and loads it into memory. A file that is
+    // not a readable store is logged, renamed aside (never deleted) and replaced by an
+    // empty store. Returns false only when no store could be made at all (the values
+    // then live in memory only).
+    bool Open(const std::string& path);
+    // Writes what is pending and closes the database. Safe to call twice.
+    void Close();
+    bool IsOpen() const;
+
+    // A missing key (or one stored with another type) reads as the default.
+    int32_t GetInt(const std::string& key, int32_t def = 0) const;
+    float GetFloat(const std::string& key, float def = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& def = {}) const;
+    bool HasKey(const std::string& key) const;
+
+    void SetInt(const std::string& key, int32_t value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Blocks until every change made so far is committed to disk.
+    void Flush();
+
+    // Every key with its value as text ("i:12", "f:0.5", "s:text"), for the simulator's dump.
+    std::string DumpJson() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace engine

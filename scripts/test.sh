@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   1. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer,
+#   2. the threaded pieces (store and file writers) under ThreadSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+
+jobs="$(nproc)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+PLONKIT_BUILD_TYPE=Debug "$root/scripts/build.sh" "$root/build/asan" -DPLONKIT_SANITIZE=ON -DPLONKIT_BUILD_BENCHMARKS=OFF
+status=0
+ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" --timeout 600 || status=1
+
+PLONKIT_BUILD_TYPE=Debug "$root/scripts/build.sh" "$root/build/tsan" -DPLONKIT_TSAN=ON -DPLONKIT_BUILD_BENCHMARKS=OFF
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" --timeout 600 -L threads || status=1
+
+exit $status
