@@ -94,6 +94,12 @@ void Platform::SetClipboardText(const std::string& text) {
     }
 }
 
+void Platform::Vibrate(int milliseconds) {
+    if (S().hooks.vibrate) {
+        S().hooks.vibrate(milliseconds);
+    }
+}
+
 std::string Platform::SystemLocale() {
     if (S().hooks.systemLocale) {
         std::string l = S().hooks.systemLocale();

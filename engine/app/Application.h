@@ -44,12 +44,15 @@ public:
         std::function<void(const std::string&)> openUrl;
         std::function<void(const std::string&)> setClipboard;
         std::function<std::string()> systemLocale;  // "ll_CC"
+        std::function<void(int milliseconds)> vibrate;
     };
     static void SetHooks(Hooks hooks);
     static void OpenURL(const std::string& url);
     static void SetClipboardText(const std::string& text);
     // The system locale as an "ll_CC" tag ("en_US" when unknown).
     static std::string SystemLocale();
+    // Vibrates where the device can (a haptic device on the desktop).
+    static void Vibrate(int milliseconds);
     // "ll_CC" from the process environment (LC_ALL, LC_MESSAGES, LANG).
     static std::string LocaleFromEnvironment();
 };

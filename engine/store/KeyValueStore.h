@@ -2,9 +2,11 @@
 // The persistent key-value store: integers, floats and texts by key.
 //
 // Reads and writes go to an in-memory table at once; a writer thread persists the
-// changes to an SQLite database (WAL) in batches. A value that was set is on disk
-// within kFlushWindowMs; Flush() (called on pause and quit) makes it so at once.
-// A killed process never corrupts the database; at worst it loses the last window.
+// changes to an SQLite database (WAL) in batches, one transaction each. A value that was
+// set is on disk within kFlushWindowMs; Flush() (called on pause and quit) makes it so at
+// once. Durability: synchronous=NORMAL, which protects against a killed process (SIGKILL,
+// a crash), not against power loss; a killed process never corrupts the database and at
+// worst loses the last window. All operations are thread-safe.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,7 +14,7 @@
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     // Longest time between a set and its commit to disk, in milliseconds.
     static constexpr int kFlushWindowMs = 200;
 
@@ -24,10 +26,11 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Opens (or creates) the database at `path` and loads it into memory. A file that is
-    // not a readable store is logged, renamed aside (never deleted) and replaced by an
-    // empty store. Returns false only when no store could be made at all (the values
-    // then live in memory only).
+    // Opens (or creates) the database at `path` and loads it into memory, replacing what
+    // the table held. A file that is not a readable store is logged, renamed aside to
+    // "<path>.corrupt-<UTC yyyymmddHHMMSS>" (never deleted) and replaced by an empty store.
+    // Returns false only when no store could be made at all (the values then live in
+    // memory only; something that is not a file at `path` is left alone).
     bool Open(const std::string& path);
     // Writes what is pending and closes the database. Safe to call twice.
     void Close();
@@ -48,10 +51,11 @@ public:
     // Blocks until every change made so far is committed to disk.
     void Flush();
 
-    // Every key with its value as text ("i:12", "f:0.5", "s:text"), for the simulator's dump.
+    // Every key with its value as a JSON object ({"best": 12, "time": 0.5, "name": "text"}),
+    // for the simulator's dump. Invalid UTF-8 in keys or texts is replaced, so it always parses.
     std::string DumpJson() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
 };

@@ -1,0 +1,112 @@
+#pragma once
+// The board's manager: the piece list and pool, set-up and new rows, the frame update
+// with its settled-frame cycle, merges, scoring, bubbles, milestones, game over and
+// the revive clean-up, and the touch selection.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "shell/IManager.h"
+
+class Item;
+class ItemView;
+class ItemEffect;
+class GameTutorial;
+class UiManager;
+
+class ItemController : public IManager {
+public:
+    ItemController();
+    ~ItemController() override;
+
+    void Init() override;
+    void Update() override;
+
+    // ---- the board store
+    static std::vector<Item*>& Items() { return mItems; }
+    Item* GetItemByPosIndex(int index) const;
+    void DeleteItem(Item* item);
+    void DeleteAllItems();
+    void ClearVisit();
+    void GetItemNeighbors(Item* item, std::vector<Item*>& list);
+    void RefreshAllNeighbors();
+    void UnlockTwoItem(Item* a, Item* b);
+    void ItemNeighborMove(Item* item, engine::Vec3 pos);
+
+    // ---- set-up and rows
+    void CreateItemsByReplay();
+    void CreateItemsByLastGame();
+    void CreateItemsByTutorial();
+    void HideTutorial();
+    void EnterEffects(std::function<void()> callback);
+    void CheckCanCreateRowItems();
+    void CreateRowItems();
+
+    // ---- play
+    bool IsItemAllIdle() const;
+    bool MergeItem(Item* item1, Item* item2);
+    void AfterAllFalldown() { mAfterFalldown = true; }
+    void SetAfterCheckMergeTo20() { mAfterCheckMergeTo20 = true; }
+    bool ItemsFalldown(std::vector<Item*>& list);
+    void CheckRemoveBubble();
+    void GameOver();
+    void GameOverEffect(std::function<void()> callback);
+    void AfterContinue();
+
+    // ---- touch
+    Item* SelectItem(engine::Vec3 worldPoint);
+    void DragToPosition(engine::Vec3 worldPoint);
+    void MoveEnd();
+    Item* selectItem() const { return mSelectItem; }
+
+    // ---- power-up
+    engine::Vec3 GetItemPosByPropTutorial() const;
+
+    // ---- parts and flags (the effects, the simulator's dump and tests read them)
+    ItemEffect* itemEffect() const { return mItemEffect.get(); }
+    ItemView* itemView() const { return mItemView.get(); }
+    GameTutorial* gameTutorial() const { return mGameTutorial.get(); }
+    bool AfterFalldownFlag() const { return mAfterFalldown; }
+    bool CanCreateRowItemsFlag() const { return mCanCreateRowItems; }
+    bool AfterCheckMergeTo20Flag() const { return mAfterCheckMergeTo20; }
+    bool CanShow20UI() const { return mCanShow20UI; }
+    bool CanShow15UI() const { return mCanShow15UI; }
+    int ComboCount() const { return mComboCount; }
+
+private:
+    friend class ItemControllerTestAccess;
+
+    Item* CreateItem(int posIndex, int num);
+    void CreateItemByPosAndNum(const std::vector<std::pair<int, int>>& posAndNum);
+    void RefreshBestNumber();
+    bool ConnectItem(int posIndex1, int posIndex2);
+    bool CreateBubble(std::vector<int>& indices);
+    void CreateChessBoard();
+    void AddConnectLineByNewGame();
+    void CreateBubbleByNewGame();
+    void RunCreateRowItems();
+    void GetCreateRowItemNums(std::vector<int>& nums);
+    void AddConnectLineByCreate(const std::vector<Item*>& row);
+    void CreateBubbleByNewRow();
+    void RandomItemSetToPropStar(const std::vector<Item*>& row);
+    void AllFalldown();
+    void CheckMergeTo20();
+    void AddScore(int n, int combo);
+
+    static inline std::vector<Item*> mItems;
+    std::vector<Item*> mDeleteItems;
+    std::vector<std::unique_ptr<Item>> mAllItems;  // owns every piece ever made
+
+    UiManager* mUiManager = nullptr;
+    std::unique_ptr<ItemView> mItemView;
+    std::unique_ptr<ItemEffect> mItemEffect;
+    std::unique_ptr<GameTutorial> mGameTutorial;
+    bool mAfterFalldown = false;
+    bool mCanCreateRowItems = false;
+    bool mAfterCheckMergeTo20 = false;
+    bool mCanShow20UI = true;
+    bool mCanShow15UI = true;
+    Item* mSelectItem = nullptr;
+    int mComboCount = 0;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The short effects of play, all pooled: merge bursts, the new-number pop, the combo
+// banner, bubble bursts, the power-up star's flight, the power-up streaks and the star
+// highlight.
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class Node;
+class Template;
+}  // namespace engine
+class ItemController;
+class Item;
+
+class ItemEffect {
+public:
+    ItemEffect(ItemController* controller, engine::Node* gameArea);
+    ~ItemEffect();
+
+    void Update();
+    void ShowMergeEffect(int posIndex, int num);
+    void ShowNewNumberEffect(Item* item, int posIndex, int num);
+    void ShowComboEffect(int comboCount);
+    void ShowBubbleRemoveEffect(int posIndex);
+    void ShowPropMoveEffect(int posIndex);
+    void ShowProp1Effect(int startIndex);
+    void ShowPropBlockEffect(Item* item);
+    void HidePropBlockEffect(Item* item);
+
+    // For tests and the simulator: live instances per pool.
+    size_t MergePoolSize() const { return mMergeEffects.size(); }
+    size_t CopyPoolSize() const { return mCopyItemEffects.size(); }
+    size_t BubblePoolSize() const { return mBubbleEffects.size(); }
+    size_t StarPoolSize() const { return mPropStartEffects.size(); }
+    size_t HighlightPoolSize() const { return mPropBlockEffects.size(); }
+    engine::Node* ComboBanner() const { return mCombo; }
+
+private:
+    engine::Node* TakeFromPool(std::vector<engine::Node*>& pool,
+                               const std::shared_ptr<engine::Template>& tpl, engine::Node* parent);
+
+    ItemController* mItemController = nullptr;
+    engine::Node* mEffectParent = nullptr;
+    engine::Node* mCopyItemParent = nullptr;
+    std::shared_ptr<engine::Template> mCopyItemTemplate;
+    std::shared_ptr<engine::Template> mTemplateMerge;
+    std::shared_ptr<engine::Template> mTemplateMergeProp;
+    std::shared_ptr<engine::Template> mPropStarEffectTemplate;
+    std::shared_ptr<engine::Template> mTemplateBubbleEffect;
+    std::shared_ptr<engine::Template> mTemplatePropBlockShowEffect;
+    std::vector<std::pair<engine::Node*, bool>> mMergeEffects;  // instance, star kind
+    std::vector<engine::Node*> mCopyItemEffects;
+    std::vector<engine::Node*> mBubbleEffects;
+    std::vector<engine::Node*> mPropStartEffects;
+    engine::Node* mCombo = nullptr;
+    engine::Tween mComboSequence;
+    engine::Tween mComboScale;
+    std::vector<engine::Vec3> mPropMovePos;
+    std::vector<std::pair<engine::Node*, Item*>> mPropBlockEffects;  // highlight, owner
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The game's flow: home, continue the last game, a fresh game, the tutorial, the revive
+// offer, game over. Each state prepares the player record, the board and the screens
+// when it is entered.
+#include <map>
+#include <memory>
+
+#include "flow/GameStateType.h"
+#include "shell/IManager.h"
+
+class GameStateManager;
+class UiManager;
+
+class IGameState {
+public:
+    IGameState(GameStateManager* manager, GameStateType type);
+    virtual ~IGameState() = default;
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void End() {}
+    virtual void OnApplicationPause(bool /*pause*/) {}
+    void SetState(GameStateType type);
+    GameStateType gameStateType() const { return mGameStateType; }
+
+protected:
+    GameStateType mGameStateType;
+    GameStateManager* mGameStateManager;
+    UiManager* mUiManager;
+};
+
+class GameStateManager : public IManager {
+public:
+    void Init() override;
+    void Update() override;
+    void OnApplicationPause(bool pause) override;
+    void SetState(GameStateType type);
+    GameStateType CurrentState() const { return mGameStateType; }
+
+private:
+    GameStateType mGameStateType = GameStateType::Gohome;
+    std::map<GameStateType, std::unique_ptr<IGameState>> mGameStates;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Base of every manager that the facade owns and drives once per frame.
+class GameFacade;
+
+class IManager {
+public:
+    virtual ~IManager() = default;
+    // Base: stores the facade's instance. Every manager's Init calls it first and sets
+    // mIsInit as its last step.
+    virtual void Init();
+    virtual void Update() {}
+    virtual void OnApplicationPause(bool /*pause*/) {}
+    bool IsInit() const { return mIsInit; }
+
+protected:
+    bool mIsInit = false;
+    GameFacade* mFacade = nullptr;
+};
