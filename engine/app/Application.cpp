@@ -7,6 +7,7 @@
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/jobs/Job.h"
+#include "engine/scene/Graphic.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 
@@ -29,9 +30,23 @@ AppState& S() {
 
 }  // namespace
 
+// Canvas roots fill the screen: 1080 units wide, 192 units per world unit.
+void Application::FitCanvases() {
+    Vec2 size = Input::CanvasSize();
+    float k = 1.0f / Input::kUnitsPerWorld;
+    for (Node* r : World::Get().Roots()) {
+        if (r->GetComponent<Canvas>() != nullptr) {
+            r->SetSize(size);
+            r->SetLocalScale({k, k, 1.0f});
+            r->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        }
+    }
+}
+
 void Application::Frame(float dt) {
     Time::BeginFrame(dt);
     SceneManager::Poll();
+    FitCanvases();
     Input::BeginFrame();
     World::Get().UpdateBehaviours();
     Jobs::Step();

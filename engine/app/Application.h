@@ -32,6 +32,9 @@ public:
     static void AddQuitHandler(std::function<void()> f);
     static void RunQuitHandlers();
 
+    // Sizes every canvas root to the screen (the frame does it; scene loads too).
+    static void FitCanvases();
+
     // Everything back to a fresh start (tests): world, tweens, jobs, input, time.
     static void ResetForTests();
 };

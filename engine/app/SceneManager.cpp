@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/bundle/BundleReader.h"
@@ -85,6 +86,12 @@ bool Install(const std::string& name, BundleContents& contents) {
     for (size_t i = 0; i < proto->ChildCount(); ++i) {
         auto root = proto->Child(i)->CloneTree();
         Bind(root.get(), assets);
+        if (root->GetComponent<Canvas>() != nullptr) {
+            // Sized before it joins the world, so that Awake sees the screen's shape.
+            float k = 1.0f / Input::kUnitsPerWorld;
+            root->SetSize(Input::CanvasSize());
+            root->SetLocalScale({k, k, 1.0f});
+        }
         w.AddRoot(std::move(root), name);
     }
     return true;
