@@ -1,5 +1,9 @@
 #pragma once
 // Tolerant readers for template fields: a missing or mistyped member keeps the default.
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -8,16 +12,57 @@
 
 namespace engine::json_read {
 
+// A number that the type cannot hold counts as mistyped (casting it would be undefined).
+inline bool FloatOf(const nlohmann::json& v, float& out) {
+    if (!v.is_number()) {
+        return false;
+    }
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+inline bool IntOf(const nlohmann::json& v, int& out) {
+    constexpr int64_t kMin = std::numeric_limits<int>::min();
+    constexpr int64_t kMax = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        uint64_t u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(kMax)) {
+            return false;
+        }
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        int64_t i = v.get<int64_t>();
+        if (i < kMin || i > kMax) {
+            return false;
+        }
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (!(d > static_cast<double>(kMin) - 1.0 && d < static_cast<double>(kMax) + 1.0)) {
+            return false;
+        }
+        out = static_cast<int>(d);
+        return true;
+    }
+    return false;
+}
 inline void Float(const nlohmann::json& j, const char* key, float& out) {
     auto it = j.find(key);
-    if (it != j.end() && it->is_number()) {
-        out = it->get<float>();
+    if (it != j.end()) {
+        FloatOf(*it, out);
     }
 }
 inline void Int(const nlohmann::json& j, const char* key, int& out) {
     auto it = j.find(key);
-    if (it != j.end() && it->is_number()) {
-        out = static_cast<int>(it->get<double>());
+    if (it != j.end()) {
+        IntOf(*it, out);
     }
 }
 inline void Bool(const nlohmann::json& j, const char* key, bool& out) {
@@ -33,12 +78,13 @@ inline void String(const nlohmann::json& j, const char* key, std::string& out) {
     }
 }
 inline bool Vec2Of(const nlohmann::json& v, Vec2& out) {
-    if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number()) {
-        out = {v[0].get<float>(), v[1].get<float>()};
+    Vec2 r;
+    if (v.is_array() && v.size() >= 2 && FloatOf(v[0], r.x) && FloatOf(v[1], r.y)) {
+        out = r;
         return true;
     }
-    if (v.is_number()) {
-        out = {v.get<float>(), v.get<float>()};
+    if (FloatOf(v, r.x)) {
+        out = {r.x, r.x};
         return true;
     }
     return false;
@@ -69,13 +115,12 @@ inline bool ColorOf(const nlohmann::json& v, Color& out) {
         return true;
     }
     if (v.is_array() && v.size() >= 3) {
-        for (size_t i = 0; i < v.size() && i < 4; ++i) {
-            if (!v[i].is_number()) {
-                return false;
-            }
+        Color c;
+        if (!FloatOf(v[0], c.r) || !FloatOf(v[1], c.g) || !FloatOf(v[2], c.b) ||
+            (v.size() > 3 && !FloatOf(v[3], c.a))) {
+            return false;
         }
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-               v.size() > 3 ? v[3].get<float>() : 1.0f};
+        out = c;
         return true;
     }
     return false;

@@ -107,10 +107,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     }
     std::unique_ptr<Node> self;
     if (mParent != nullptr) {
-        self = mParent->DetachChild(this);
+        self = mParent->TakeChild(this);
     } else {
         // Only a world root can be moved from the top; a free node belongs to its holder.
-        self = World::Get().ReleaseRoot(this);
+        self = World::Get().TakeRoot(this);
         if (!self) {
             return;
         }
@@ -118,9 +118,9 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (parent == nullptr) {
         // Without a parent the node would have no owner; keep it as a world root.
         World::Get().AddRoot(std::move(self), {});
-        return;
+    } else {
+        parent->AddChild(std::move(self));
     }
-    parent->AddChild(std::move(self));
     if (worldPositionStays) {
         float parentRot = 0.0f;
         Vec3 parentScale{1, 1, 1};
@@ -140,6 +140,9 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->mParent = this;
     mChildren.push_back(std::move(child));
+    if (raw->mInWorld && !mInWorld) {
+        World::Get().NotifyDetached(raw);  // moved out of the world, under a free tree
+    }
     raw->RecomputeActive(mActiveInHierarchy);
     if (mInWorld && !raw->mInWorld) {
         raw->SetInWorld(true);
@@ -151,6 +154,14 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
 
 std::unique_ptr<Node> Node::DetachChild(Node* child) {
+    std::unique_ptr<Node> owned = TakeChild(child);
+    if (owned && owned->mInWorld) {
+        World::Get().NotifyDetached(owned.get());
+    }
+    return owned;
+}
+
+std::unique_ptr<Node> Node::TakeChild(Node* child) {
     auto it = std::find_if(mChildren.begin(), mChildren.end(),
                            [child](const auto& p) { return p.get() == child; });
     if (it == mChildren.end()) {
@@ -334,12 +345,27 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c) {
             World::Get().Register(b);
         }
         raw->OnAttach();
-        if (mActiveInHierarchy && raw->Enabled()) {
-            World::Get().NotifyActivated(this);  // wakes the new behaviour
-            raw->OnEnable();
+        if (mActiveInHierarchy) {
+            World::Get().NotifyActivated(this);  // wakes the new behaviour, even a disabled one
+            if (raw->Enabled()) {
+                raw->OnEnable();
+            }
         }
     }
     return raw;
+}
+
+void Node::RemoveComponent(Component* c) {
+    for (auto it = mComponents.begin(); it != mComponents.end(); ++it) {
+        if (it->get() == c) {
+            if (mInWorld && mActiveInHierarchy && c->Enabled()) {
+                c->OnDisable();
+            }
+            std::unique_ptr<Component> owned = std::move(*it);
+            mComponents.erase(it);
+            return;
+        }
+    }
 }
 
 std::unique_ptr<Node> Node::CloneTree() const {
@@ -377,7 +403,7 @@ void Node::Destroy(Node* node) {
         return;
     }
     if (node->mParent != nullptr) {
-        node->mParent->DetachChild(node);  // the returned owner deletes it
+        node->mParent->TakeChild(node);  // the returned owner deletes it
     } else {
         delete node;
     }

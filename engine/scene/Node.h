@@ -43,7 +43,7 @@ public:
     Node* AddChild(std::unique_ptr<Node> child);
     // Creates an empty child.
     Node* CreateChild(std::string name);
-    // Detaches the child and hands over its ownership.
+    // Detaches the child and hands over its ownership; the child's tree leaves the world.
     std::unique_ptr<Node> DetachChild(Node* child);
 
     // "a/b/c": direct child a, its child b, its child c (first match by name); none if missing.
@@ -129,6 +129,8 @@ public:
         }
         return nullptr;
     }
+    // Removes and deletes a component of this node at once.
+    void RemoveComponent(Component* c);
     size_t ComponentCount() const { return mComponents.size(); }
     Component* ComponentAt(size_t i) const { return mComponents[i].get(); }
 
@@ -148,6 +150,8 @@ private:
     friend class World;
     void RecomputeActive(bool parentActive);
     void SetInWorld(bool inWorld);
+    // Ownership only (reparenting and destruction do their own notices).
+    std::unique_ptr<Node> TakeChild(Node* child);
     Vec2 AnchorReference() const;
     Vec2 ParentSize() const;
 

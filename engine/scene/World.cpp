@@ -9,13 +9,29 @@ World& World::Get() {
     return world;
 }
 
+World::~World() {
+    // Static destruction: the nodes go without callbacks, and their behaviours must not
+    // reach back into this half-destroyed world.
+    for (Behaviour* b : mBehaviours) {
+        if (b != nullptr) {
+            b->mRegistered = false;
+        }
+    }
+    mBehaviours.clear();
+    mRoots.clear();
+}
+
 Node* World::AddRoot(std::unique_ptr<Node> root, std::string scene) {
     Node* raw = root.get();
+    bool wasInWorld = raw->mInWorld;  // a child of a world node becoming a root
+    raw->mParent = nullptr;
     mRoots.push_back({std::move(root), std::move(scene)});
     RebuildOrder();
     raw->RecomputeActive(true);
-    raw->SetInWorld(true);
-    NotifyAttached(raw);
+    if (!wasInWorld) {
+        raw->SetInWorld(true);
+        NotifyAttached(raw);
+    }
     return raw;
 }
 
@@ -24,6 +40,14 @@ Node* World::CreateRoot(std::string name, std::string scene) {
 }
 
 std::unique_ptr<Node> World::ReleaseRoot(Node* node) {
+    std::unique_ptr<Node> owned = TakeRoot(node);
+    if (owned && owned->mInWorld) {
+        NotifyDetached(owned.get());
+    }
+    return owned;
+}
+
+std::unique_ptr<Node> World::TakeRoot(Node* node) {
     for (auto it = mRoots.begin(); it != mRoots.end(); ++it) {
         if (it->node.get() == node) {
             std::unique_ptr<Node> owned = std::move(it->node);
@@ -164,6 +188,23 @@ void World::NotifyAttached(Node* node) {
     }
 }
 
+void World::NotifyDetached(Node* node) {
+    std::vector<Node*> nodes{node};
+    node->Descendants(nodes);
+    for (Node* n : nodes) {
+        for (size_t i = 0; i < n->ComponentCount(); ++i) {
+            Component* c = n->ComponentAt(i);
+            if (n->ActiveInHierarchy() && c->Enabled()) {
+                c->OnDisable();
+            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                Unregister(b);
+            }
+        }
+    }
+    node->SetInWorld(false);
+}
+
 void World::NotifyActivated(Node* node) {
     // Awake for behaviours of a node that becomes active for the first time.
     for (size_t i = 0; i < node->ComponentCount(); ++i) {
@@ -229,14 +270,16 @@ void World::DestroyNow(Node* node) {
                 c->OnDisable();
             }
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                b->OnDestroy();
+                if (b->mAwoken) {  // OnDestroy pairs with Awake
+                    b->OnDestroy();
+                }
                 Unregister(b);
             }
         }
     }
     node->SetInWorld(false);
     if (node->Parent() != nullptr) {
-        node->Parent()->DetachChild(node);  // deleted here
+        node->Parent()->TakeChild(node);  // deleted here
         return;
     }
     for (auto it = mRoots.begin(); it != mRoots.end(); ++it) {
@@ -271,7 +314,6 @@ void World::ProcessDestroyQueue() {
 }
 
 void World::Reset() {
-    mResetting = true;
     for (auto& r : mRoots) {
         QueueDestroy(r.node.get());
     }
@@ -280,7 +322,6 @@ void World::Reset() {
     mRootOrder.clear();
     mBehaviours.clear();
     mDestroyQueue.clear();
-    mResetting = false;
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ public:
     // Adds a root that belongs to the scene `scene` (empty: no scene, kept until Reset).
     Node* AddRoot(std::unique_ptr<Node> root, std::string scene);
     Node* CreateRoot(std::string name, std::string scene = {});
-    // Hands over a root's ownership (none when `node` is not a root).
+    // Hands over a root's ownership (none when `node` is not a root); the tree leaves the
+    // world (its behaviours are disabled and stop getting frame callbacks).
     std::unique_ptr<Node> ReleaseRoot(Node* node);
     // Roots in the order they were added.
     const std::vector<Node*>& Roots() const { return mRootOrder; }
@@ -48,23 +49,28 @@ public:
     void Unregister(Behaviour* b);
     void NotifyActivated(Node* node);
     void NotifyAttached(Node* node);
+    // The subtree leaves the world without being destroyed.
+    void NotifyDetached(Node* node);
 
     size_t BehaviourCount() const;
 
 private:
+    friend class Node;
     World() = default;
+    ~World();
     struct RootEntry {
         std::unique_ptr<Node> node;
         std::string scene;
     };
     void RebuildOrder();
     void DestroyNow(Node* node);
+    // Ownership only, the tree stays in the world (reparenting).
+    std::unique_ptr<Node> TakeRoot(Node* node);
 
     std::vector<RootEntry> mRoots;
     std::vector<Node*> mRootOrder;
     std::vector<Behaviour*> mBehaviours;  // creation order; nullptr for removed slots
     std::vector<Node*> mDestroyQueue;
-    bool mResetting = false;
 };
 
 }  // namespace engine

@@ -18,8 +18,8 @@ public:
     using Getter = std::function<T(T)>;
     using Setter = std::function<T(T oldValue, T newValue)>;
 
-    explicit CustomAttribution(T initValue = T{}, Getter getter = nullptr, Setter setter = nullptr)
-        : value(std::move(initValue)), getter(std::move(getter)), setter(std::move(setter)) {}
+    explicit CustomAttribution(T initValue = T{}, Getter initGetter = nullptr, Setter initSetter = nullptr)
+        : value(std::move(initValue)), getter(std::move(initGetter)), setter(std::move(initSetter)) {}
     virtual ~CustomAttribution() = default;
 
     T Value() const { return getter ? getter(value) : value; }

@@ -123,3 +123,10 @@ private:
     bool mIsFirstFetchOpenAd = true;
     bool mIsAndroidClickHome = false;
 };
+
+#include "assets/FactoryManager.h"
+
+template <class T>
+std::shared_ptr<T> GameFacade::LoadAsset(const std::string& name) {
+    return mFactoryManager != nullptr ? mFactoryManager->LoadAsset<T>(name) : nullptr;
+}

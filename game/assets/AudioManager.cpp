@@ -1,0 +1,99 @@
+#include "AudioManager.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "record/RuntimeParam.h"
+#include "shell/GameFacade.h"
+
+AudioManager::AudioManager(const AudioManager& o)
+    : engine::BehaviourOf<AudioManager>(o),
+      musicVolume(o.musicVolume),
+      soundVolume(o.soundVolume),
+      poolCount(o.poolCount) {}
+
+AudioManager::~AudioManager() {
+    if (_instance == this) {
+        _instance = nullptr;
+    }
+}
+
+void AudioManager::Awake() {
+    _instance = this;
+    engine::World::Get().DontDestroyOnLoad(GetNode());
+    audioPathDict = {{3, "audio_UI_Other_01"},    {4, "audio_UI_death_01"},  {5, "audio_UI_trophy_01"},
+                     {6, "audio_UI_Fireworks_01"}, {11, "audio_UI_Synthesis_01"}, {12, "audio_bubble"},
+                     {13, "combo_cleanup"},       {14, "combo_hit_1"},       {15, "combo_hit_bonus"}};
+    musicAudioSource = GetNode()->AddComponent<engine::AudioSource>();
+    unused_SoundAudioSourceList.clear();
+    used_SoundAudioSourceList.clear();
+    audioClipDict.clear();
+}
+
+std::shared_ptr<engine::AudioClip> AudioManager::GetAudioClip(int id) {
+    if (auto it = audioClipDict.find(id); it != audioClipDict.end()) {
+        return it->second;
+    }
+    auto path = audioPathDict.find(id);
+    if (path == audioPathDict.end()) {
+        return nullptr;
+    }
+    GameFacade* facade = GameFacade::GetInstance();
+    auto clip = facade != nullptr ? facade->LoadAsset<engine::AudioClip>(path->second) : nullptr;
+    if (clip) {
+        audioClipDict[id] = clip;
+    }
+    return clip;
+}
+
+engine::AudioSource* AudioManager::AddAudioSource() { return GetNode()->AddComponent<engine::AudioSource>(); }
+
+void AudioManager::UnusedToUsed(engine::AudioSource* s) {
+    unused_SoundAudioSourceList.erase(
+        std::find(unused_SoundAudioSourceList.begin(), unused_SoundAudioSourceList.end(), s));
+    used_SoundAudioSourceList.push_back(s);
+}
+
+void AudioManager::UsedToUnused(engine::AudioSource* s) {
+    used_SoundAudioSourceList.erase(std::find(used_SoundAudioSourceList.begin(), used_SoundAudioSourceList.end(), s));
+    if (static_cast<int>(unused_SoundAudioSourceList.size()) < poolCount) {
+        unused_SoundAudioSourceList.push_back(s);
+    } else {
+        GetNode()->RemoveComponent(s);
+    }
+}
+
+void AudioManager::PlaySound(int id) {
+    if (RuntimeParam::GetInstance().CloseSound()) {
+        return;
+    }
+    auto clip = GetAudioClip(id);
+    if (!clip) {
+        return;  // a missing clip plays nothing (logged where the bundle failed)
+    }
+    engine::AudioSource* source;
+    if (!unused_SoundAudioSourceList.empty()) {
+        source = unused_SoundAudioSourceList.front();
+        UnusedToUsed(source);
+        source->SetClip(clip);
+    } else {
+        source = AddAudioSource();
+        used_SoundAudioSourceList.push_back(source);
+        source->SetClip(clip);
+        source->volume = soundVolume;
+        source->loop = false;
+    }
+    source->Play();
+}
+
+void AudioManager::Update() {
+    // Sources that have stopped go back to the pool (or away when it is full).
+    for (size_t i = used_SoundAudioSourceList.size(); i-- > 0;) {
+        engine::AudioSource* s = used_SoundAudioSourceList[i];
+        if (!s->IsPlaying()) {
+            UsedToUnused(s);
+        }
+    }
+}

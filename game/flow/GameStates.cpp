@@ -1,0 +1,104 @@
+#include "GameStates.h"
+
+#include "assets/AudioManager.h"
+#include "board_model/ItemModel.h"
+#include "record/RuntimeParam.h"
+#include "services/SDKManager.h"
+#include "shell/GameFacade.h"
+#include "ui/UiManager.h"
+
+namespace {
+
+GameFacade* Facade() { return GameFacade::GetInstance(); }
+RuntimeParam& Rp() { return RuntimeParam::GetInstance(); }
+
+// After the board's entry animation the HUD slides in.
+void EnterThenShowHud(UiManager* ui) {
+    Facade()->EnterEffects([ui] {
+        if (ui != nullptr) {
+            ui->GameUIMoveToShow(nullptr);
+        }
+    });
+}
+
+}  // namespace
+
+void GohomeState::Start() {
+    Rp().NowPropPercent = 0;
+    Facade()->DeleteAllItems();
+    ItemModel::GetInstance().ClearItemData();
+    mUiManager->ShowLayer(UIType::HomeUI);
+}
+
+void LastgameState::Start() {
+    SDKManager::Shake();
+    Rp().NowScore = ItemModel::GetInstance().LastScore();
+    mUiManager->ShowLayer(UIType::GameUI);
+    mUiManager->ShowLayer(UIType::PropUI);
+    mUiManager->SetScore(Rp().NowScore);
+    mUiManager->SetBestScore(Rp().NowScore);
+    Facade()->HideTutorial();
+    Facade()->CreateItemsByLastGame();
+    EnterThenShowHud(mUiManager);
+}
+
+void OverState::Start() {
+    Rp().NowPropPercent = 0;
+    if (mUiManager->IsLayerShow(UIType::SoftPauseUI)) {
+        mUiManager->HideLayer(UIType::SoftPauseUI);
+    }
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlaySound(4);
+    }
+    UiManager* ui = mUiManager;
+    Facade()->GameOverEffect([ui] {
+        Facade()->DeleteAllItems();
+        ItemModel::GetInstance().ClearItemData();
+        if (RuntimeParam::NowGameType == GameType::DailyChallenge) {
+            ui->ShowMiddleUI(RuntimeParam::dailyTargetNumber, false);
+        } else {
+            ui->ShowLayer(UIType::OverUI);
+        }
+    });
+}
+
+void ReplayState::Start() {
+    SDKManager::Shake();
+    RuntimeParam::dailyNowCount = 0;
+    Rp().NowScore = 0;
+    Rp().SetNow20Count(0);
+    Rp().SetNowNumber(Rp().NowDifficult * 5 + 5);
+    Facade()->HideTutorial();
+    ItemModel::GetInstance().ClearItemData();
+    mUiManager->ShowLayer(UIType::GameUI);
+    mUiManager->ShowLayer(UIType::PropUI);
+    mUiManager->RefreshChallengeTaskUI();
+    mUiManager->ResetProgress();
+    mUiManager->SetScore(Rp().NowScore);
+    mUiManager->SetBestScore(Rp().NowScore);
+    Rp().NowPropPercent = 0;
+    mUiManager->RefreshPropPercent();
+    Facade()->CreateItemsByReplay();
+    EnterThenShowHud(mUiManager);
+}
+
+void TutorialStartState::Start() {
+    SDKManager::Shake();
+    Rp().NowScore = 0;
+    Rp().SetNow20Count(0);
+    Rp().SetTutorialOff(false);
+    mUiManager->ShowLayer(UIType::GameUI);
+    mUiManager->HideLayer(UIType::PropUI);
+    mUiManager->SetScore(Rp().NowScore);
+    mUiManager->SetBestScore(Rp().NowScore);
+    Facade()->CreateItemsByTutorial();
+    EnterThenShowHud(mUiManager);
+}
+
+void TutorialEndState::Start() {
+    mUiManager->ShowLayer(UIType::PropUI);
+    Rp().SetTutorialOff(true);
+    Facade()->HideTutorial();
+}
+
+void ReviveState::Start() { mUiManager->ShowLayer(UIType::ContinueUI); }

@@ -1,0 +1,5 @@
+#include "IManager.h"
+
+#include "shell/GameFacade.h"
+
+void IManager::Init() { mFacade = GameFacade::GetInstance(); }

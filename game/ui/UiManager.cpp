@@ -1,0 +1,317 @@
+#include "UiManager.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "record/RuntimeParam.h"
+#include "services/SDKManager.h"
+#include "shell/GameFacade.h"
+#include "ui/IUiBase.h"
+#include "ui/LayerOps.h"
+#include "flow/GameStateType.h"
+
+std::string UITypeName(UIType type) {
+    static const char* kNames[] = {"GameUI",
+                                   "OverUI",
+                                   "HomeUI",
+                                   "PauseUI",
+                                   "Show20UI",
+                                   "ContinueUI",
+                                   "NewGameUI",
+                                   "QuitUI",
+                                   "InternetOffUI",
+                                   "SoftPauseUI",
+                                   "RateUI",
+                                   "ProtoColUI",
+                                   "PropMaskUI",
+                                   "PropUI",
+                                   "SettingUI",
+                                   "DailyChallengeUI",
+                                   "InfoUI",
+                                   "DailyPlayUI",
+                                   "DailyRankUI",
+                                   "DailyChallengeTrophy",
+                                   "DailyChallengeInfo",
+                                   "ATTUI",
+                                   "GDPRUI",
+                                   "AnrLabel"};
+    auto i = static_cast<int32_t>(type);
+    if (i < 0 || i > 23) {
+        return std::to_string(i);
+    }
+    return kNames[i];
+}
+
+namespace {
+UiManager::Registrar& RegistrarSlot() {
+    static UiManager::Registrar r;
+    return r;
+}
+}  // namespace
+
+void UiManager::SetLayerRegistrar(Registrar r) { RegistrarSlot() = std::move(r); }
+
+UiManager::UiManager() {
+    // The daily calendar (DailyDate) is created here once its file writer lands.
+}
+
+UiManager::~UiManager() = default;
+
+void UiManager::Init() {
+    IManager::Init();
+    RegisterLayers();
+    mIsInit = true;
+    // InitAtt() hooks the tracking-permission flow here once the consent screens land.
+    if (!RuntimeParam::GetInstance().IsGetGDPRCallBack) {
+        SDKManager::SendTGAUserProperties("gga_GDPR_show", "0");
+    }
+}
+
+void UiManager::RegisterLayers() {
+    // The layer table, in its order: InternetOffUI, GameUI, OverUI, PauseUI, HomeUI,
+    // Show20UI, ContinueUI, NewGameUI, QuitUI, SoftPauseUI, RateUI, ProtoColUI,
+    // PropMaskUI, PropUI, SettingUI, InfoUI, DailyPlayUI, DailyRankUI,
+    // DailyChallengeTrophy, DailyChallengeInfo, DailyChallengeUI, ATTUI, GDPRUI.
+    // Each layer joins at its place as its screen is built; until then the registrar
+    // (tests, later screens) adds what exists.
+    if (RegistrarSlot()) {
+        RegistrarSlot()(*this);
+    }
+}
+
+void UiManager::AddUi(UIType type, std::unique_ptr<IUiBase> layer, bool isAddIBackBtnCloseUI) {
+    if (GetLayer(type) != nullptr || !layer) {
+        return;
+    }
+    layer->SetIsBackToClose(isAddIBackBtnCloseUI);
+    mLayerList.push_back({type, std::move(layer)});
+}
+
+IUiBase* UiManager::GetLayer(UIType type) const {
+    for (const auto& [t, l] : mLayerList) {
+        if (t == type) {
+            return l.get();
+        }
+    }
+    return nullptr;
+}
+
+void UiManager::ShowLayer(UIType type) {
+    IUiBase* layer = GetLayer(type);
+    if (layer == nullptr) {
+        engine::Log::Error("StateList中没有类型" + UITypeName(type));
+        return;
+    }
+    layer->ShowLayer();
+}
+
+void UiManager::HideLayer(UIType type) {
+    IUiBase* layer = GetLayer(type);
+    if (layer == nullptr) {
+        engine::Log::Error("StateList中没有类型" + UITypeName(type));
+        return;
+    }
+    layer->HideLayer();
+}
+
+bool UiManager::IsLayerShow(UIType type) const {
+    IUiBase* layer = GetLayer(type);
+    return layer != nullptr && layer->IsShow();
+}
+
+bool UiManager::IsPause() const {
+    static const UIType kPausing[] = {UIType::ContinueUI, UIType::PropMaskUI, UIType::HomeUI,
+                                      UIType::InternetOffUI, UIType::NewGameUI, UIType::OverUI,
+                                      UIType::PauseUI, UIType::QuitUI, UIType::Show20UI,
+                                      UIType::SoftPauseUI, UIType::ProtoColUI};
+    for (UIType t : kPausing) {
+        if (IsLayerShow(t)) {
+            return true;
+        }
+    }
+    auto* prop = dynamic_cast<PropUIOps*>(GetLayer(UIType::PropUI));
+    return prop != nullptr && prop->IsPropTutorial();
+}
+
+bool UiManager::CanCloseUIByBackBtn() const {
+    return std::any_of(mLayerList.begin(), mLayerList.end(),
+                       [](const auto& e) { return e.second->CanBackToClose(); });
+}
+
+void UiManager::CloseUIByBackBtn() {
+    for (auto& [t, l] : mLayerList) {
+        if (l->CanBackToClose()) {
+            l->HideLayer();
+            return;
+        }
+    }
+}
+
+void UiManager::Update() {
+    for (size_t i = 0; i < mLayerList.size(); ++i) {
+        mLayerList[i].second->Update();
+    }
+    RuntimeParam& rp = RuntimeParam::GetInstance();
+    if (!rp.IsLoading &&
+        (engine::Input::GetKeyDown(engine::Key::Escape) || engine::Input::GetKeyDown(engine::Key::Backspace))) {
+        if (CanCloseUIByBackBtn()) {
+            CloseUIByBackBtn();
+        } else if (!IsLayerShow(UIType::ContinueUI)) {
+            ShowLayer(UIType::QuitUI);
+        }
+    }
+    // Until the home and end-of-game screens exist, N starts a new normal game (and, as
+    // the tutorial's end will, marks the tutorial finished).
+    if (!rp.IsLoading && engine::Input::GetKeyDown(engine::Key::N) && GetLayer(UIType::HomeUI) == nullptr) {
+        rp.SetTutorialOff(true);
+        RuntimeParam::NowGameType = GameType::Normal;
+        rp.NowDifficult = 0;
+        mFacade->SetGameState(GameStateType::Replay);
+    }
+    if (mCanShowProtocolUI && rp.IsGetGDPRCallBack && rp.IsAttCanCallGDPR) {
+        mCanShowProtocolUI = false;
+        ShowLayer(UIType::GDPRUI);
+    }
+}
+
+void UiManager::OnApplicationPause(bool pause) {
+    IManager::OnApplicationPause(pause);
+    if (!pause) {
+        mFacade->SetIsAndroidClickHome(false);
+        return;
+    }
+    RuntimeParam& rp = RuntimeParam::GetInstance();
+    if (!rp.TutorialOff()) {
+        return;
+    }
+    auto* prop = dynamic_cast<PropUIOps*>(GetLayer(UIType::PropUI));
+    if (prop != nullptr && prop->IsPropTutorial()) {
+        return;
+    }
+    static const UIType kCovering[] = {UIType::HomeUI,     UIType::OverUI,      UIType::PauseUI,
+                                       UIType::Show20UI,   UIType::ContinueUI,  UIType::SoftPauseUI,
+                                       UIType::QuitUI,     UIType::NewGameUI,   UIType::PropMaskUI};
+    for (UIType t : kCovering) {
+        if (IsLayerShow(t)) {
+            return;
+        }
+    }
+    mFacade->SetIsFirstFetchOpenAd(false);
+    ShowLayer(mFacade->IsAndroidClickHome() ? UIType::NewGameUI : UIType::SoftPauseUI);
+}
+
+// ---- forwarders
+
+namespace {
+template <class T>
+T* As(const UiManager* m, UIType t) {
+    return dynamic_cast<T*>(m->GetLayer(t));
+}
+}  // namespace
+
+void UiManager::DailyChallengeUIRunTutorialAction() {
+    if (auto* l = As<DailyChallengeUIOps>(this, UIType::DailyChallengeUI)) {
+        l->RunTutorialAction();
+    }
+}
+void UiManager::ShowTrophyUIByTutorial() {
+    if (auto* l = As<DailyChallengeTrophyOps>(this, UIType::DailyChallengeTrophy)) {
+        l->ShowLayerByTutorial();
+    }
+}
+void UiManager::ShowInfoUI(const std::string& title, const std::string& content, bool isShowImg) {
+    if (auto* l = As<InfoUIOps>(this, UIType::InfoUI)) {
+        l->ShowLayer(title, content, isShowImg);
+    }
+}
+void UiManager::ShowDailyPlayUI(int year, int month, int day) {
+    if (auto* l = As<DailyPlayUIOps>(this, UIType::DailyPlayUI)) {
+        l->ShowLayer(year, month, day);
+    }
+}
+void UiManager::RefreshChallengeTaskUI() {
+    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+        l->RefreshChallengeTaskUI();
+    }
+}
+void UiManager::DailyChallengeUIRefreshMonth(int year, int month) {
+    if (auto* l = As<DailyChallengeUIOps>(this, UIType::DailyChallengeUI)) {
+        l->RefreshMonthItem(year, month);
+    }
+}
+void UiManager::DailyChallengeUIRefreshDay(int day) {
+    if (auto* l = As<DailyChallengeUIOps>(this, UIType::DailyChallengeUI)) {
+        l->RefreshDayItem(day);
+    }
+}
+void UiManager::ResetProgress() {
+    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+        l->ResetProgress();
+    }
+}
+void UiManager::SetScore(int score) {
+    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+        l->SetScore(score);
+    }
+}
+void UiManager::SetBestScore(int score) {
+    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+        l->SetBestScore(score);
+    }
+}
+void UiManager::GameUIMoveToShow(std::function<void()> callback) {
+    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+        l->MoveToShow(std::move(callback));
+    } else if (callback) {
+        callback();  // no HUD to slide in: carry on at once
+    }
+}
+engine::Vec3 UiManager::GetGameUIItemPos() {
+    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+        return l->GetGameUIItemPos();
+    }
+    // Without the HUD the collected pieces fly to the top centre of the screen.
+    engine::Vec2 canvas = engine::Input::CanvasSize();
+    return {0.0f, (canvas.y * 0.5f - 160.0f) / engine::Input::kUnitsPerWorld, 0.0f};
+}
+void UiManager::ProgressHideByTutorial() {
+    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+        l->ProgressHideByTutorial();
+    }
+}
+void UiManager::ProgressShowByTutorial() {
+    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+        l->ProgressShowByTutorial();
+    }
+}
+void UiManager::ShowGameTitleMask(float endValue, float time) {
+    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+        l->ShowGameTitleMask(endValue, time);
+    }
+}
+void UiManager::StartPropTutorial() {
+    if (auto* l = As<PropUIOps>(this, UIType::PropUI)) {
+        l->StartPropTutorial();
+    }
+}
+void UiManager::RefreshPropPercent() {
+    if (auto* l = As<PropUIOps>(this, UIType::PropUI)) {
+        l->RefreshPropPercent();
+    }
+}
+void UiManager::ShowGetProp1Effect() {
+    if (auto* l = As<PropUIOps>(this, UIType::PropUI)) {
+        l->ShowGetProp1Effect();
+    }
+}
+void UiManager::ShowPropMaskByTutorial() {
+    if (auto* l = As<PropMaskUIOps>(this, UIType::PropMaskUI)) {
+        l->ShowLayer(true);
+    }
+}
+void UiManager::ShowMiddleUI(int num, bool isShow15or20Ad) {
+    if (auto* l = As<Show20UIOps>(this, UIType::Show20UI)) {
+        l->ShowLayer(num, isShow15or20Ad);
+    }
+}

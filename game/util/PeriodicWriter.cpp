@@ -1,0 +1,75 @@
+#include "PeriodicWriter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+void PeriodicWriter::Start(int periodMs, Pass pass) {
+    Stop();
+    SetPeriodMs(periodMs);
+    std::lock_guard lock(mMutex);
+    mPass = std::move(pass);
+    mStop = false;
+    mPoke = false;
+    mRunning = true;
+    mThread = std::thread([this] { Loop(); });
+}
+
+void PeriodicWriter::Stop() {
+    {
+        std::lock_guard lock(mMutex);
+        if (!mRunning) {
+            return;
+        }
+        mStop = true;
+    }
+    mWake.notify_all();
+    if (mThread.joinable()) {
+        mThread.join();
+    }
+    std::lock_guard lock(mMutex);
+    mRunning = false;
+    mPassDone.notify_all();
+}
+
+bool PeriodicWriter::Running() const {
+    std::lock_guard lock(mMutex);
+    return mRunning && !mStop;
+}
+
+void PeriodicWriter::SetPeriodMs(int ms) { mPeriodMs.store(std::max(1, ms)); }
+
+void PeriodicWriter::RunPassForTests() {
+    std::unique_lock lock(mMutex);
+    if (!mRunning || mStop) {
+        return;
+    }
+    // A pass already under way may have taken its request before this call.
+    const uint64_t target = mPasses + (mInPass ? 2 : 1);
+    mPoke = true;
+    mWake.notify_all();
+    mPassDone.wait(lock, [&] { return mPasses >= target || !mRunning || mStop; });
+}
+
+void PeriodicWriter::Loop() {
+    using Clock = std::chrono::steady_clock;
+    std::unique_lock lock(mMutex);
+    auto next = Clock::now() + std::chrono::milliseconds(mPeriodMs.load());
+    while (true) {
+        mWake.wait_until(lock, next, [&] { return mStop || mPoke; });
+        const bool last = mStop;
+        mPoke = false;
+        mInPass = true;
+        lock.unlock();
+        mPass(last);
+        lock.lock();
+        mInPass = false;
+        ++mPasses;
+        mPassDone.notify_all();
+        if (last) {
+            break;
+        }
+        // Counted from the end of the pass: never two passes within one period.
+        next = Clock::now() + std::chrono::milliseconds(mPeriodMs.load());
+    }
+}
