@@ -1,3 +1,9 @@
+// The key-value store. Sections:
+//   Values and batches   - the in-memory types and a batch of changes not yet on disk
+//   Database             - one SQLite connection: open and check a file, load, commit
+//   Bad files            - moving a file that is not a store aside
+//   Impl                 - shared state, the writer thread, closing
+//   Public operations
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
@@ -38,6 +44,8 @@ constexpr auto kRetryDelay = std::chrono::milliseconds(1000);
 // A second connection (a tool reading the store) may hold the lock briefly.
 constexpr int kBusyTimeoutMs = 250;
 
+// --- Values and batches --------------------------------------------------------------------
+
 using Value = std::variant<int32_t, float, std::string>;
 using Table = std::unordered_map<std::string, Value>;
 
@@ -52,6 +60,8 @@ struct Batch {
 
     bool Empty() const { return !mDeleteAll && mEntries.empty(); }
 };
+
+// --- Database ------------------------------------------------------------------------------
 
 std::string Describe(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
@@ -106,6 +116,9 @@ class Database {
         }
         sqlite3_extended_result_codes(db->mDb, 1);
         sqlite3_busy_timeout(db->mDb, kBusyTimeoutMs);
+        // Closing would checkpoint a WAL into the main file; a file that turns out to be
+        // bad must be kept aside exactly as it was, so no checkpoint until it has proved good.
+        sqlite3_db_config(db->mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         // The first read: a file that is not a database fails here. Nothing is written
         // before the file is known to be a store (a file kept aside must be unchanged).
@@ -144,6 +157,7 @@ class Database {
         if (status != Status::Ok) {
             return status;
         }
+        sqlite3_db_config(db->mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         out = std::move(db);
         return Status::Ok;
     }
@@ -413,6 +427,8 @@ class Database {
     sqlite3_stmt* mDeleteAll = nullptr;
 };
 
+// --- Bad files -----------------------------------------------------------------------------
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -463,6 +479,8 @@ double ForJson(float f) {
 }
 
 }  // namespace
+
+// --- Impl ----------------------------------------------------------------------------------
 
 struct KeyValueStore::Impl {
     // Serialises Open and Close; never held by the writer.
@@ -593,6 +611,8 @@ struct KeyValueStore::Impl {
     }
 };
 
+// --- Public operations ---------------------------------------------------------------------
+
 KeyValueStore& KeyValueStore::Get() {
     // The log's state is made first so that it outlives the store, which may log at exit.
     static KeyValueStore& instance = []() -> KeyValueStore& {
@@ -671,7 +691,17 @@ bool KeyValueStore::Open(const std::string& path) {
         ++mImpl->mChangeSeq;
         mImpl->mPendingSince = Clock::now();
     }
-    mImpl->mWriter = std::thread([impl = mImpl.get()] { impl->WriterLoop(); });
+    try {
+        mImpl->mWriter = std::thread([impl = mImpl.get()] { impl->WriterLoop(); });
+    } catch (const std::system_error& e) {
+        Log::Error(std::string("KeyValueStore: could not start the writer thread (") + e.what() +
+                   "); values live in memory only");
+        mImpl->mWriterRunning = false;
+        mImpl->mPending = {};
+        mImpl->mDb.reset();
+        mImpl->mPath.clear();
+        return false;
+    }
     return true;
 }
 

@@ -48,9 +48,13 @@ std::size_t SecondsToSamples(double seconds) {
     return static_cast<std::size_t>(std::lround(seconds * kSampleRate));
 }
 
-Signal MakeSignal(double seconds) { return Signal(SecondsToSamples(seconds), 0.0); }
+Signal MakeSignal(double seconds) {
+    return Signal(SecondsToSamples(seconds), 0.0);
+}
 
-double NoteHz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
+double NoteHz(int midiNote) {
+    return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
 
 double Envelope::At(double t, double length) const {
     if (t < 0.0 || t >= length) {
@@ -111,8 +115,7 @@ void AddFm(Signal& out, const FmTone& tone) {
         if (tone.indexFollowsAmp) {
             index *= amp;
         }
-        const double y =
-            std::sin(2.0 * kPi * carrier + index * std::sin(2.0 * kPi * modulator));
+        const double y = std::sin(2.0 * kPi * carrier + index * std::sin(2.0 * kPi * modulator));
         out[n] += tone.level * amp * y;
         carrier += f / kSampleRate;
         modulator += f * tone.ratio / kSampleRate;
@@ -126,7 +129,9 @@ double Noise::Next() {
     return static_cast<double>(mState) / 2147483648.0 - 1.0;
 }
 
-double Noise::Range(double lo, double hi) { return lo + (hi - lo) * 0.5 * (Next() + 1.0); }
+double Noise::Range(double lo, double hi) {
+    return lo + (hi - lo) * 0.5 * (Next() + 1.0);
+}
 
 Svf::Out Svf::Process(double x, double cutoffHz, double q) {
     const double fc = std::clamp(cutoffHz, 10.0, kTopHz);
@@ -151,8 +156,8 @@ void AddNoise(Signal& out, const NoiseBurst& burst) {
     const double end = burst.cutoffEnd > 0.0 ? burst.cutoffEnd : burst.cutoffStart;
     for (std::size_t n = span.first; n < span.last; ++n) {
         const double t = static_cast<double>(n - span.first) / kSampleRate;
-        const double cutoff = burst.cutoffStart * std::pow(end / burst.cutoffStart,
-                                                           std::min(t / burst.length, 1.0));
+        const double cutoff =
+            burst.cutoffStart * std::pow(end / burst.cutoffStart, std::min(t / burst.length, 1.0));
         const Svf::Out y = filter.Process(noise.Next(), cutoff, burst.q);
         double v = y.band;
         if (burst.mode == FilterMode::Low) {

@@ -40,9 +40,9 @@ struct Partial {
 
 // An additive tone with an optional eased pitch glide and vibrato.
 struct Tone {
-    double start = 0.0;   // seconds into the clip
-    double length = 0.1;  // seconds, tail included
-    double freq = 440.0;  // Hz at the start
+    double start = 0.0;    // seconds into the clip
+    double length = 0.1;   // seconds, tail included
+    double freq = 440.0;   // Hz at the start
     double freqEnd = 0.0;  // Hz after `glide` seconds; 0 keeps `freq`
     double glide = 0.0;    // seconds
     double vibratoHz = 0.0;
@@ -59,9 +59,9 @@ struct FmTone {
     double length = 0.1;
     double freq = 440.0;
     double ratio = 1.0;
-    double indexPeak = 1.0;   // modulation index at the onset
-    double indexFloor = 0.0;  // index the onset part decays to
-    double indexDecay = 0.05;  // seconds
+    double indexPeak = 1.0;        // modulation index at the onset
+    double indexFloor = 0.0;       // index the onset part decays to
+    double indexDecay = 0.05;      // seconds
     bool indexFollowsAmp = false;  // brass-like: brightness rises and falls with loudness
     double vibratoHz = 0.0;
     double vibratoSemitones = 0.0;
@@ -72,19 +72,19 @@ void AddFm(Signal& out, const FmTone& tone);
 
 // Deterministic white noise in -1..1 (xorshift32), so every build writes the same bytes.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : mState(seed == 0 ? 0x9E3779B9u : seed) {}
     double Next();
     // lo <= result < hi.
     double Range(double lo, double hi);
 
-private:
+  private:
     std::uint32_t mState;
 };
 
 // Topology-preserving state-variable filter; stable while the cutoff moves every sample.
 class Svf {
-public:
+  public:
     struct Out {
         double low;
         double band;
@@ -93,7 +93,7 @@ public:
     // cutoffHz is kept below Nyquist; q > 0 (0.707 is flat, higher rings).
     Out Process(double x, double cutoffHz, double q);
 
-private:
+  private:
     double mIc1 = 0.0;
     double mIc2 = 0.0;
 };
