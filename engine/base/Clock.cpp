@@ -35,7 +35,8 @@ void Split(Clock::TimePoint t, std::time_t* secs, int* ms) {
     auto since = t.time_since_epoch();
     auto whole = std::chrono::floor<std::chrono::seconds>(since);
     *secs = static_cast<std::time_t>(whole.count());
-    *ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since - whole).count());
+    *ms = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since - whole).count());
 }
 
 }  // namespace
@@ -56,8 +57,12 @@ Clock::TimePoint Clock::Now() {
     return std::chrono::system_clock::now();
 }
 
-DateTime Clock::LocalNow() { return ToLocal(Now()); }
-DateTime Clock::UtcNow() { return ToUtc(Now()); }
+DateTime Clock::LocalNow() {
+    return ToLocal(Now());
+}
+DateTime Clock::UtcNow() {
+    return ToUtc(Now());
+}
 
 DateTime Clock::ToLocal(TimePoint t) {
     std::time_t secs;
@@ -92,12 +97,39 @@ Clock::TimePoint Clock::FromLocal(const DateTime& local) {
 }
 
 bool Clock::ParseLocal(const std::string& text, TimePoint* out) {
+    // Exactly "YYYY-MM-DD HH:MM:SS": fixed widths, digits only, nothing before or after.
+    static const char kShape[] = "DDDD-DD-DD DD:DD:DD";
+    if (text.size() != sizeof kShape - 1) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'D' ? !digit : text[i] != kShape[i]) {
+            return false;
+        }
+    }
+    auto num = [&](size_t at, size_t len) {
+        int v = 0;
+        for (size_t i = at; i < at + len; ++i) {
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
     DateTime d;
-    char tail = 0;
-    int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &d.year, &d.month, &d.day, &d.hour,
-                        &d.minute, &d.second, &tail);
-    if (n != 6 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour < 0 ||
-        d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 60) {
+    d.year = num(0, 4);
+    d.month = num(5, 2);
+    d.day = num(8, 2);
+    d.hour = num(11, 2);
+    d.minute = num(14, 2);
+    d.second = num(17, 2);
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    if (d.month < 1 || d.month > 12) {
+        return false;
+    }
+    int monthDays = kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+    // mktime would quietly turn 30 February into 1 March; such a text is not a date.
+    if (d.day < 1 || d.day > monthDays || d.hour > 23 || d.minute > 59 || d.second > 59) {
         return false;
     }
     *out = FromLocal(d);

@@ -11,7 +11,7 @@ namespace {
 
 // Lines for the log file are handed to a writer thread so the frame never waits on disk.
 class FileSink {
-public:
+  public:
     ~FileSink() { Stop(); }
 
     void Start(const std::string& path) {
@@ -19,6 +19,7 @@ public:
         if (path.empty()) {
             return;
         }
+        std::lock_guard lock(mMutex);  // writer threads may be pushing meanwhile
         mPath = path;
         mRunning = true;
         mThread = std::thread([this] { Run(); });
@@ -49,7 +50,7 @@ public:
         mWake.notify_one();
     }
 
-private:
+  private:
     void Run() {
         std::ofstream out(mPath, std::ios::app);
         std::unique_lock lock(mMutex);
@@ -115,15 +116,21 @@ void Write(bool error, std::string_view line) {
 
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(false, line); }
-void Log::Error(std::string_view line) { Write(true, line); }
+void Log::Info(std::string_view line) {
+    Write(false, line);
+}
+void Log::Error(std::string_view line) {
+    Write(true, line);
+}
 
 void Log::SetEcho(bool echo) {
     std::lock_guard lock(State().mutex);
     State().echo = echo;
 }
 
-void Log::SetFile(const std::string& path) { State().file.Start(path); }
+void Log::SetFile(const std::string& path) {
+    State().file.Start(path);
+}
 
 void Log::StartCapture() {
     std::lock_guard lock(State().mutex);

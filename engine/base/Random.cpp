@@ -14,7 +14,9 @@ State& Gen() {
     return st;
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t Next() {
     uint32_t* s = Gen().s;
@@ -50,7 +52,9 @@ void Random::InitState(int32_t seed) {
     }
 }
 
-int32_t Random::Seed() { return Gen().seed; }
+int32_t Random::Seed() {
+    return Gen().seed;
+}
 
 int Random::Range(int lo, int hi) {
     if (hi <= lo) {
@@ -67,6 +71,12 @@ float Random::Value() {
     return static_cast<float>(Next() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
+float Random::Range(float lo, float hi) {
+    float v = lo + (hi - lo) * Value();
+    // Rounding can land a hair outside the interval (lo = -1.7, hi = 2.9 gives 2.9000003).
+    float a = lo < hi ? lo : hi;
+    float b = lo < hi ? hi : lo;
+    return v < a ? a : (v > b ? b : v);
+}
 
 }  // namespace engine

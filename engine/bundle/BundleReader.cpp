@@ -85,13 +85,20 @@ float WavLength(const uint8_t* data, size_t size) {
         return 0.0f;
     }
     auto le32 = [](const uint8_t* p) {
-        return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+        return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+               (uint32_t{p[3]} << 24);
     };
     uint32_t byteRate = 0;
     size_t pos = 12;
     while (pos + 8 <= size) {
         uint32_t len = le32(data + pos + 4);
         if (std::memcmp(data + pos, "fmt ", 4) == 0 && pos + 8 + 12 <= size) {
+            // 1: integer PCM, 3: float PCM, 0xFFFE: extensible (PCM in practice). Compressed
+            // formats have no fixed byte rate to measure by.
+            uint32_t format = uint32_t{data[pos + 8]} | (uint32_t{data[pos + 9]} << 8);
+            if (format != 1 && format != 3 && format != 0xFFFE) {
+                return 0.0f;
+            }
             byteRate = le32(data + pos + 8 + 8);
         } else if (std::memcmp(data + pos, "data", 4) == 0) {
             if (byteRate == 0) {
@@ -196,7 +203,8 @@ BundleContents BundleReader::ReadMemory(const uint8_t* data, size_t size) {
                 sp->texture = tex;
                 sp->rect = {0, 0, static_cast<float>(tex->width), static_cast<float>(tex->height)};
                 json_read::Vec2Field(a, "pivot", sp->pivot);
-                if (auto it = a.find("border"); it != a.end() && it->is_array() && it->size() == 4) {
+                if (auto it = a.find("border");
+                    it != a.end() && it->is_array() && it->size() == 4) {
                     for (int i = 0; i < 4; ++i) {
                         if ((*it)[i].is_number()) {
                             sp->border[i] = (*it)[i].get<float>();
@@ -240,8 +248,9 @@ BundleContents BundleReader::ReadMemory(const uint8_t* data, size_t size) {
             json_read::Vec2Field(mj, "tiling", mat->textureScale);
             if (auto it = mj.find("floats"); it != mj.end() && it->is_object()) {
                 for (auto f = it->begin(); f != it->end(); ++f) {
-                    if (f->is_number()) {
-                        mat->SetFloat(f.key(), f->get<float>());
+                    float v = 0.0f;
+                    if (json_read::FloatOf(*f, v)) {
+                        mat->SetFloat(f.key(), v);
                     }
                 }
             }

@@ -19,6 +19,7 @@ struct InputState {
     int width = 540;
     int height = 960;
     std::vector<PointerRaw> queue;
+    std::vector<PointerRaw> events;  // this frame's share of the queue
     std::vector<Key> keyQueue;
     std::vector<Key> keysThisFrame;
 
@@ -28,12 +29,20 @@ struct InputState {
     // Event targets, with their liveness (a target may be deleted during a press).
     Node* pressNode = nullptr;
     std::weak_ptr<void> pressAlive;
+    Node* upNode = nullptr;
+    std::weak_ptr<void> upAlive;
     Node* clickNode = nullptr;
     std::weak_ptr<void> clickAlive;
     Node* dragNode = nullptr;
     std::weak_ptr<void> dragAlive;
-    std::vector<std::pair<Node*, std::weak_ptr<void>>> hovered;  // nodes with exit handlers
+    std::vector<std::pair<Node*, std::weak_ptr<void>>> hovered;  // under the pointer
     Node* lastPressed = nullptr;
+    std::weak_ptr<void> lastPressedAlive;
+
+    // Scratch lists, kept so that pointer handling does not allocate every frame.
+    std::vector<std::pair<std::pair<int, int>, Node*>> canvases;
+    std::vector<Node*> chain;
+    std::vector<std::pair<Node*, std::weak_ptr<void>>> nextHovered;
 };
 
 InputState& S() {
@@ -70,7 +79,9 @@ void Send(Node* node, F&& f) {
     }
 }
 
-bool Alive(const std::weak_ptr<void>& w) { return !w.expired(); }
+bool Alive(const std::weak_ptr<void>& w) {
+    return !w.expired();
+}
 
 struct Hit {
     Node* node = nullptr;
@@ -105,22 +116,18 @@ void Collect(Node* node, Vec3 world, Node*& top) {
     }
 }
 
-std::vector<Node*> DrawRoots() {
-    std::vector<std::pair<int, Node*>> canvases;
+// Drawn roots (those with a canvas), bottom first: by sorting order, then by root order.
+void CollectCanvases(std::vector<std::pair<std::pair<int, int>, Node*>>& out) {
+    out.clear();
     int order = 0;
     for (Node* r : World::Get().Roots()) {
         if (auto* c = r->GetComponent<Canvas>()) {
-            canvases.push_back({c->sortingOrder * 100000 + order, r});
+            out.push_back({{c->sortingOrder, order}, r});
         }
         ++order;
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Node*> out;
-    for (auto& c : canvases) {
-        out.push_back(c.second);
-    }
-    return out;
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 PointerEvent MakeEvent(Vec2 pos) {
@@ -132,31 +139,37 @@ PointerEvent MakeEvent(Vec2 pos) {
 
 void UpdateHover(Node* hit, const PointerEvent& e) {
     InputState& s = S();
-    std::vector<Node*> now;
+    std::vector<Node*>& now = s.chain;
+    now.clear();
     for (Node* n = hit; n != nullptr; n = n->Parent()) {
         now.push_back(n);
     }
-    for (auto& [node, alive] : s.hovered) {
+    // Handlers may move the pointer state on; work from copies of the lists.
+    auto& next = s.nextHovered;
+    next.clear();
+    for (Node* n : now) {
+        next.push_back({n, n->AliveToken()});
+    }
+    s.hovered.swap(next);  // `next` now holds the old list
+    for (auto& [node, alive] : next) {
         if (Alive(alive) && std::find(now.begin(), now.end(), node) == now.end()) {
             Send<IPointerExitHandler>(node, [&](auto* h) { h->OnPointerExit(e); });
         }
     }
-    std::vector<std::pair<Node*, std::weak_ptr<void>>> next;
     for (Node* n : now) {
-        bool was = std::any_of(s.hovered.begin(), s.hovered.end(),
+        bool was = std::any_of(next.begin(), next.end(),
                                [n](const auto& p) { return p.first == n && Alive(p.second); });
         if (!was) {
             Send<IPointerEnterHandler>(n, [&](auto* h) { h->OnPointerEnter(e); });
         }
-        next.push_back({n, n->AliveToken()});
     }
-    s.hovered = std::move(next);
 }
 
 void ExitAll(const PointerEvent& e) {
     InputState& s = S();
-    auto list = std::move(s.hovered);
-    s.hovered.clear();
+    auto& list = s.nextHovered;
+    list.clear();
+    s.hovered.swap(list);
     for (auto& [node, alive] : list) {
         if (Alive(alive)) {
             Send<IPointerExitHandler>(node, [&](auto* h) { h->OnPointerExit(e); });
@@ -186,12 +199,15 @@ void Down(Vec2 pos) {
     Node* hit = RaycastTop(pos);
     UpdateHover(hit, e);
     s.pressNode = FindHandler<IPointerDownHandler>(hit);
+    s.upNode = FindHandler<IPointerUpHandler>(hit);
     s.clickNode = FindHandler<IPointerClickHandler>(hit);
     s.dragNode = FindHandler<IDragHandler>(hit);
     s.pressAlive = s.pressNode ? s.pressNode->AliveToken() : std::weak_ptr<void>();
+    s.upAlive = s.upNode ? s.upNode->AliveToken() : std::weak_ptr<void>();
     s.clickAlive = s.clickNode ? s.clickNode->AliveToken() : std::weak_ptr<void>();
     s.dragAlive = s.dragNode ? s.dragNode->AliveToken() : std::weak_ptr<void>();
     s.lastPressed = s.pressNode ? s.pressNode : hit;
+    s.lastPressedAlive = s.lastPressed ? s.lastPressed->AliveToken() : std::weak_ptr<void>();
     if (s.pressNode != nullptr) {
         Send<IPointerDownHandler>(s.pressNode, [&](auto* h) { h->OnPointerDown(e); });
     }
@@ -207,15 +223,16 @@ void Up(Vec2 pos, bool cancelled) {
     s.down = false;
     PointerEvent e = MakeEvent(pos);
     Node* hit = RaycastTop(pos);
-    if (s.pressNode != nullptr && Alive(s.pressAlive)) {
-        Send<IPointerUpHandler>(s.pressNode, [&](auto* h) { h->OnPointerUp(e); });
+    // Up goes to what was pressed, wherever the finger is now.
+    if (s.upNode != nullptr && Alive(s.upAlive)) {
+        Send<IPointerUpHandler>(s.upNode, [&](auto* h) { h->OnPointerUp(e); });
     }
     Node* clickNow = FindHandler<IPointerClickHandler>(hit);
     if (!cancelled && s.clickNode != nullptr && Alive(s.clickAlive) && clickNow == s.clickNode) {
         Send<IPointerClickHandler>(s.clickNode, [&](auto* h) { h->OnPointerClick(e); });
     }
     ExitAll(e);
-    s.pressNode = s.clickNode = s.dragNode = nullptr;
+    s.pressNode = s.upNode = s.clickNode = s.dragNode = nullptr;
 }
 
 }  // namespace
@@ -224,11 +241,16 @@ void Input::SetScreenSize(int width, int height) {
     S().width = std::max(1, width);
     S().height = std::max(1, height);
 }
-int Input::ScreenWidth() { return S().width; }
-int Input::ScreenHeight() { return S().height; }
+int Input::ScreenWidth() {
+    return S().width;
+}
+int Input::ScreenHeight() {
+    return S().height;
+}
 
 Vec2 Input::CanvasSize() {
-    return {kDesignWidth, kDesignWidth * static_cast<float>(S().height) / static_cast<float>(S().width)};
+    return {kDesignWidth,
+            kDesignWidth * static_cast<float>(S().height) / static_cast<float>(S().width)};
 }
 
 Vec3 Input::ScreenToWorld(Vec2 screen) {
@@ -244,23 +266,35 @@ Vec2 Input::WorldToScreen(Vec3 world) {
             S().height * 0.5f - world.y * kUnitsPerWorld * k};
 }
 
-void Input::PushPointer(PointerPhase phase, Vec2 screen) { S().queue.push_back({phase, screen}); }
-void Input::PushKey(Key key) { S().keyQueue.push_back(key); }
+void Input::PushPointer(PointerPhase phase, Vec2 screen) {
+    S().queue.push_back({phase, screen});
+}
+void Input::PushKey(Key key) {
+    S().keyQueue.push_back(key);
+}
 
 bool Input::GetKeyDown(Key key) {
     const auto& k = S().keysThisFrame;
     return std::find(k.begin(), k.end(), key) != k.end();
 }
 
-bool Input::IsPointerDown() { return S().down; }
-Vec2 Input::PointerPosition() { return S().position; }
-Node* Input::PressedNode() { return S().lastPressed; }
+bool Input::IsPointerDown() {
+    return S().down;
+}
+Vec2 Input::PointerPosition() {
+    return S().position;
+}
+Node* Input::PressedNode() {
+    return Alive(S().lastPressedAlive) ? S().lastPressed : nullptr;
+}
 
 void Input::BeginFrame() {
     InputState& s = S();
     s.keysThisFrame.clear();
     s.keysThisFrame.swap(s.keyQueue);
-    std::vector<PointerRaw> events;
+    // Handlers may queue more events; those wait for the next frame.
+    std::vector<PointerRaw>& events = s.events;
+    events.clear();
     events.swap(s.queue);
     for (const auto& ev : events) {
         switch (ev.phase) {
@@ -283,6 +317,7 @@ void Input::BeginFrame() {
                 break;
         }
     }
+    events.clear();
     DeliverDrag();
 }
 
@@ -298,8 +333,10 @@ void Input::Reset() {
 Node* RaycastTop(Vec2 screen) {
     Vec3 world = Input::ScreenToWorld(screen);
     Node* top = nullptr;
-    for (Node* root : DrawRoots()) {
-        Collect(root, world, top);
+    auto& canvases = S().canvases;
+    CollectCanvases(canvases);
+    for (auto& entry : canvases) {
+        Collect(entry.second, world, top);
     }
     return top;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Input as the game sees it: one pointer (mouse and touch alike), delivered to the
-// top-most raycast target under it, and the keys pressed in this frame.
+// top-most raycast target under it, and the keys pressed in this frame. Down goes to the
+// handler under the finger; drag, up and click go to what was pressed, a click only when
+// released over it; exit when the finger leaves a node and at release.
 //
 // Screen coordinates are pixels, origin top-left. The UI design is 1080 canvas units
 // wide; a canvas has kUnitsPerWorld units per world unit, centred on the screen.
@@ -31,7 +33,7 @@ enum class Key : int {
 enum class PointerPhase { Down, Move, Up, Cancel };
 
 class Input {
-public:
+  public:
     static constexpr float kDesignWidth = 1080.0f;
     static constexpr float kUnitsPerWorld = 192.0f;
 
@@ -57,7 +59,8 @@ public:
     // pointer events (one drag per frame, with the latest position).
     static void BeginFrame();
     static void Reset();
-    // The node that got the last pointer-down (for tests and the simulator).
+    // The node that got the last pointer-down (for tests and the simulator); none once
+    // that node is deleted.
     static Node* PressedNode();
 };
 

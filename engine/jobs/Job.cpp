@@ -30,6 +30,9 @@ JobState& State() {
     return s;
 }
 
+// Absorbs the rounding of sums of frame times, nothing more.
+constexpr double kTimeSlack = 1e-9;
+
 bool Due(const Job::promise_type& p) {
     switch (p.wait) {
         case Job::WaitKind::None:
@@ -37,12 +40,36 @@ bool Due(const Job::promise_type& p) {
         case Job::WaitKind::Frame:
             return Time::FrameCount() > p.frame;
         case Job::WaitKind::Seconds:
-            return Time::FrameCount() > p.frame && Time::Elapsed() >= p.resumeAt;
+            return Time::FrameCount() > p.frame && Time::Elapsed() + kTimeSlack >= p.resumeAt;
         case Job::WaitKind::Until:
             return Time::FrameCount() > p.frame && (!p.until || p.until());
     }
     return true;
 }
+
+// A condition is part of its job: when it throws, the job fails like one that threw.
+// (By index: a condition may start jobs, which can move the list.)
+bool DueOrFailed(JobState& s, size_t i) {
+    try {
+        return Due(s.jobs[i].handle.promise());
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Job failed: ") + e.what());
+    } catch (...) {
+        Log::Error("Job failed");
+    }
+    s.jobs[i].stopped = true;
+    return false;
+}
+
+bool Live(const Running& r) {
+    return !r.stopped && r.handle && !r.handle.done() && !(r.hasOwner && r.owner.expired());
+}
+
+struct SteppingScope {
+    explicit SteppingScope(JobState& s) : state(s) { state.stepping = true; }
+    ~SteppingScope() { state.stepping = false; }
+    JobState& state;
+};
 
 void Destroy(Running& r) {
     if (r.handle) {
@@ -72,7 +99,9 @@ Job::promise_type::Awaiter Job::promise_type::await_transform(NextFrame) {
 Job::promise_type::Awaiter Job::promise_type::await_transform(WaitSeconds w) {
     wait = WaitKind::Seconds;
     frame = Time::FrameCount();
-    resumeAt = Time::Elapsed() + static_cast<double>(w.seconds);
+    // A negative or NaN wait is no wait (the next frame).
+    double secs = w.seconds > 0.0f ? static_cast<double>(w.seconds) : 0.0;
+    resumeAt = Time::Elapsed() + secs;
     return {};
 }
 
@@ -125,28 +154,29 @@ JobHandle Jobs::Start(Node* owner, Job job) {
 
 void Jobs::Step() {
     JobState& s = State();
-    s.stepping = true;
-    size_t count = s.jobs.size();
-    for (size_t i = 0; i < count; ++i) {
-        Running& r = s.jobs[i];
-        if (r.stopped || !r.handle) {
-            continue;
-        }
-        if (r.hasOwner && r.owner.expired()) {
-            r.stopped = true;
-            continue;
-        }
-        if (!Due(r.handle.promise())) {
-            continue;
-        }
-        Job::Handle h = r.handle;
-        h.promise().wait = Job::WaitKind::None;
-        h.resume();  // may start new jobs: `r` may move, use the index again
-        if (h.done()) {
-            s.jobs[i].stopped = true;
+    {
+        SteppingScope scope(s);
+        size_t count = s.jobs.size();  // jobs started meanwhile wait for the next frame
+        for (size_t i = 0; i < count; ++i) {
+            Running& r = s.jobs[i];
+            if (r.stopped || !r.handle) {
+                continue;
+            }
+            if (r.hasOwner && r.owner.expired()) {
+                r.stopped = true;
+                continue;
+            }
+            if (!DueOrFailed(s, i)) {
+                continue;
+            }
+            Job::Handle h = s.jobs[i].handle;
+            h.promise().wait = Job::WaitKind::None;
+            h.resume();  // may start new jobs: `r` may move, use the index again
+            if (h.done()) {
+                s.jobs[i].stopped = true;
+            }
         }
     }
-    s.stepping = false;
     for (auto& r : s.jobs) {
         if (r.stopped) {
             Destroy(r);
@@ -186,7 +216,7 @@ void Jobs::StopAll() {
 size_t Jobs::Count() {
     size_t n = 0;
     for (const auto& r : State().jobs) {
-        n += (!r.stopped && r.handle) ? 1 : 0;
+        n += Live(r) ? 1 : 0;
     }
     return n;
 }
@@ -194,7 +224,7 @@ size_t Jobs::Count() {
 bool JobHandle::IsRunning() const {
     for (const auto& r : State().jobs) {
         if (r.id == id) {
-            return !r.stopped && r.handle && !r.handle.done();
+            return Live(r);
         }
     }
     return false;

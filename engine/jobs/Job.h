@@ -23,14 +23,15 @@ class Node;
 
 struct NextFrame {};
 struct WaitSeconds {
-    float seconds = 0.0f;
+    float seconds = 0.0f;  // scaled; zero, negative or NaN: the next frame
 };
+// Checked once per frame from the next frame on; a condition that throws fails the job.
 struct WaitUntil {
     std::function<bool()> done;
 };
 
 class Job {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -38,8 +39,8 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        int frame = 0;         // the frame in which the job suspended
-        double resumeAt = 0.0; // scaled seconds
+        int frame = 0;          // the frame in which the job suspended
+        double resumeAt = 0.0;  // scaled seconds
         std::function<bool()> until;
 
         Job get_return_object() { return Job(Handle::from_promise(*this)); }
@@ -65,7 +66,7 @@ public:
     Job& operator=(const Job&) = delete;
     ~Job();
 
-private:
+  private:
     friend class Jobs;
     explicit Job(Handle h) : mHandle(h) {}
     Handle Release() {
@@ -84,7 +85,7 @@ struct JobHandle {
 };
 
 class Jobs {
-public:
+  public:
     // Runs the job up to its first wait; none as owner means it lives until it ends.
     static JobHandle Start(Node* owner, Job job);
     // Resumes the jobs whose wait is over (once per frame, after the behaviours).

@@ -7,25 +7,24 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/scene/Node.h"  // Template owns a node tree
 
 namespace engine {
 
-class Node;
-
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     const std::string& Name() const { return mName; }
     void SetName(std::string n) { mName = std::move(n); }
 
-private:
+  private:
     std::string mName;
 };
 
 // Pixels of an image. `encoded` holds the file bytes (PNG); `rgba` is filled when a
 // decoder is installed (the window backend), so drawing never decodes on the frame.
 class Texture2D : public Asset {
-public:
+  public:
     int width = 0;
     int height = 0;
     std::vector<uint8_t> encoded;
@@ -38,9 +37,9 @@ struct RectF {
 };
 
 class Sprite : public Asset {
-public:
+  public:
     std::shared_ptr<Texture2D> texture;
-    RectF rect;                  // pixels in the texture, origin top-left
+    RectF rect;  // pixels in the texture, origin top-left
     Vec2 pivot{0.5f, 0.5f};
     float border[4] = {0, 0, 0, 0};  // left, bottom, right, top (pixels), for sliced drawing
 };
@@ -54,7 +53,7 @@ enum class ShaderKind {
 };
 
 class Material : public Asset {
-public:
+  public:
     ShaderKind shader = ShaderKind::Default;
     Color color{};
     std::shared_ptr<Texture2D> texture;
@@ -72,24 +71,24 @@ public:
     Vec2 GetTextureOffset(const std::string& /*slot*/) const { return textureOffset; }
     const std::map<std::string, float>& Floats() const { return mFloats; }
 
-private:
+  private:
     std::map<std::string, float> mFloats;
 };
 
 class AudioClip : public Asset {
-public:
+  public:
     std::vector<uint8_t> data;  // WAV file bytes
     float length = 0.0f;        // seconds
 };
 
 class TextAsset : public Asset {
-public:
+  public:
     std::string text;
 };
 
 // An object template: a prototype node tree, instantiated by copying.
 class Template : public Asset {
-public:
+  public:
     std::unique_ptr<Node> prototype;
 };
 

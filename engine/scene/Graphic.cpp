@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/JsonRead.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -72,7 +73,9 @@ void Graphic::Load(const nlohmann::json& data) {
     json_read::String(data, "material", mMaterialName);
 }
 
-void Graphic::OnAttach() { GetMaterial(); }
+void Graphic::OnAttach() {
+    GetMaterial();
+}
 
 // ---- Image
 
@@ -134,7 +137,9 @@ float Text::PreferredWidth() const {
     return 0.55f * static_cast<float>(fontSize) * static_cast<float>(text.size());
 }
 
-void Text::SetMeasure(Measure m) { MeasureFn() = std::move(m); }
+void Text::SetMeasure(Measure m) {
+    MeasureFn() = std::move(m);
+}
 
 void Text::Load(const nlohmann::json& data) {
     Graphic::Load(data);
@@ -147,9 +152,9 @@ void Text::Load(const nlohmann::json& data) {
     json_read::Float(data, "lineSpacing", lineSpacing);
     json_read::ColorField(data, "outlineColor", outlineColor);
     json_read::Float(data, "outlineWidth", outlineWidth);
-    static const char* kNames[] = {"UpperLeft",  "UpperCenter", "UpperRight",
+    static const char* kNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
                                    "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                   "LowerLeft",  "LowerCenter", "LowerRight"};
+                                   "LowerLeft",  "LowerCenter",  "LowerRight"};
     std::string a;
     json_read::String(data, "alignment", a);
     for (int i = 0; i < 9; ++i) {
@@ -188,7 +193,9 @@ void MeshRenderer::Load(const nlohmann::json& data) {
     json_read::String(data, "material", mMaterialName);
 }
 
-void MeshRenderer::OnAttach() { GetMaterial(); }
+void MeshRenderer::OnAttach() {
+    GetMaterial();
+}
 
 // ---- Button
 
@@ -200,8 +207,21 @@ void Button::Click() {
     }
 }
 
+bool Button::IsInteractable() const {
+    if (!interactable || !Enabled()) {
+        return false;
+    }
+    for (const Node* n = GetNode(); n != nullptr; n = n->Parent()) {
+        if (auto* g = n->GetComponent<CanvasGroup>();
+            g != nullptr && g->Enabled() && !g->interactable) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Button::OnPointerClick(const PointerEvent&) {
-    if (interactable && Enabled()) {
+    if (IsInteractable()) {
         Click();
     }
 }

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Graphic : public Component {
-public:
+  public:
     Color color{};
     bool raycastTarget = true;
 
@@ -27,11 +27,11 @@ public:
     void Load(const nlohmann::json& data) override;
     void OnAttach() override;
 
-protected:
+  protected:
     Graphic() = default;
     Graphic(const Graphic&) = default;
 
-private:
+  private:
     std::shared_ptr<Material> mMaterial;
     std::string mMaterialName;
 };
@@ -40,7 +40,7 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public ComponentOf<Image, Graphic> {
-public:
+  public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;  // horizontal: 0 left, 1 right; radial: 0 bottom, 1 right, 2 top, 3 left
@@ -57,7 +57,7 @@ public:
     void Load(const nlohmann::json& data) override;
     void OnAttach() override;
 
-private:
+  private:
     std::shared_ptr<Sprite> mSprite;
     std::string mSpriteName;
 };
@@ -75,12 +75,12 @@ enum class TextAnchor {
 };
 
 class Text : public ComponentOf<Text, Graphic> {
-public:
+  public:
     std::string text;
     int fontSize = 40;  // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
-    bool wrap = true;         // wrap at the rectangle's width
+    bool wrap = true;  // wrap at the rectangle's width
     float lineSpacing = 1.0f;
     Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
     float outlineWidth = 0.0f;
@@ -100,7 +100,7 @@ public:
 
 // Opacity for a whole subtree; can also stop touches from reaching it.
 class CanvasGroup : public ComponentOf<CanvasGroup> {
-public:
+  public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -109,7 +109,7 @@ public:
 
 // Marks a root that is drawn: canvases are drawn by ascending order.
 class Canvas : public ComponentOf<Canvas> {
-public:
+  public:
     int sortingOrder = 0;
     void Load(const nlohmann::json& data) override;
 };
@@ -117,30 +117,32 @@ public:
 // A textured quad that fills its node's rectangle, drawn with its material
 // (used for scrolling textures).
 class MeshRenderer : public ComponentOf<MeshRenderer> {
-public:
+  public:
     Color color{};
     Material* GetMaterial();
     void SetMaterial(std::shared_ptr<Material> m) { mMaterial = std::move(m); }
     void Load(const nlohmann::json& data) override;
     void OnAttach() override;
 
-private:
+  private:
     std::shared_ptr<Material> mMaterial;
     std::string mMaterialName;
 };
 
-// A clickable: click fires on release over the same button, when interactable.
+// A clickable: click fires on release over the same button, when it is interactable and no
+// enclosing CanvasGroup has interaction turned off.
 class Button : public ComponentOf<Button>,
                public IPointerClickHandler,
                public IPointerDownHandler,
                public IPointerUpHandler {
-public:
+  public:
     bool interactable = true;
 
     void AddListener(std::function<void()> f) { mOnClick.push_back(std::move(f)); }
     void RemoveAllListeners() { mOnClick.clear(); }
-    // Runs the listeners as a click would.
+    // Runs the listeners as a click would (whether interactable or not).
     void Click();
+    bool IsInteractable() const;
 
     void OnPointerClick(const PointerEvent& e) override;
     void OnPointerDown(const PointerEvent&) override {}
@@ -151,7 +153,7 @@ public:
     // A copy for a new instance carries no listeners: they are wired per instance.
     Button(const Button& o) : ComponentOf<Button>(o), interactable(o.interactable) {}
 
-private:
+  private:
     std::vector<std::function<void()>> mOnClick;
 };
 

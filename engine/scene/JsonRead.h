@@ -18,7 +18,8 @@ inline bool FloatOf(const nlohmann::json& v, float& out) {
         return false;
     }
     double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    if (!std::isfinite(d) ||
+        std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
         return false;
     }
     out = static_cast<float>(d);

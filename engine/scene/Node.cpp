@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -151,7 +152,9 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     return raw;
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 std::unique_ptr<Node> Node::DetachChild(Node* child) {
     std::unique_ptr<Node> owned = TakeChild(child);
@@ -206,15 +209,17 @@ void Node::SetAsLastSibling() {
     }
 }
 
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Node* Node::Find(std::string_view path) const {
     const Node* cur = this;
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!part.empty()) {
             const Node* next = nullptr;
             for (const auto& ch : cur->mChildren) {
@@ -255,7 +260,9 @@ void Node::Descendants(std::vector<Node*>& out) const {
     }
 }
 
-Vec2 Node::ParentSize() const { return mParent == nullptr ? Vec2{} : mParent->Size(); }
+Vec2 Node::ParentSize() const {
+    return mParent == nullptr ? Vec2{} : mParent->Size();
+}
 
 Vec2 Node::AnchorReference() const {
     if (mParent == nullptr) {
@@ -405,7 +412,7 @@ void Node::Destroy(Node* node) {
     if (node->mParent != nullptr) {
         node->mParent->TakeChild(node);  // the returned owner deletes it
     } else {
-        delete node;
+        Log::Error("Node::Destroy: " + node->mName + " is a free root; its holder deletes it");
     }
 }
 

@@ -15,7 +15,7 @@
 namespace engine {
 
 class Node {
-public:
+  public:
     explicit Node(std::string name = "Node");
     ~Node();
     Node(const Node&) = delete;
@@ -69,8 +69,8 @@ public:
     Affine WorldMatrix() const;
 
     // ---- rectangle (UI layout)
-    Vec2 Size() const;          // the rectangle's size in local units
-    void SetSize(Vec2 size);    // keeps the anchors, changes the size delta
+    Vec2 Size() const;        // the rectangle's size in local units
+    void SetSize(Vec2 size);  // keeps the anchors, changes the size delta
     Vec2 Pivot() const { return mPivot; }
     void SetPivot(Vec2 p) { mPivot = p; }
     Vec2 AnchorMin() const { return mAnchorMin; }
@@ -143,10 +143,12 @@ public:
     // Expires when the node is deleted; tweens and jobs bound to the node watch it.
     std::weak_ptr<void> AliveToken() const { return mAlive; }
 
-    // Removes the node at the end of the frame (at once when it is not in the world).
+    // Removes the node at the end of the frame (at once when it is not in the world). A free
+    // root (no parent, not in the world) belongs to whoever holds it: it is left alone and
+    // the mistake is logged, since deleting it here would free it twice.
     static void Destroy(Node* node);
 
-private:
+  private:
     friend class World;
     void RecomputeActive(bool parentActive);
     void SetInWorld(bool inWorld);

@@ -1,5 +1,6 @@
 #include "ParticleBurst.h"
 
+#include <atomic>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -28,8 +29,11 @@ ParticleBurst::ParticleBurst(const ParticleBurst& o)
       startColor(o.startColor),
       spriteName(o.spriteName) {
     // Each instance gets its own sequence; it never touches the game's generator.
-    static uint32_t counter = 1;
-    mRng = 0x9E3779B9u * (counter++) + 0x7F4A7C15u;
+    static std::atomic<uint32_t> counter{1};  // templates may be copied on the loader thread
+    mRng = 0x9E3779B9u * counter.fetch_add(1, std::memory_order_relaxed) + 0x7F4A7C15u;
+    if (mRng == 0) {
+        mRng = 0x12345678u;  // xorshift stays at zero forever
+    }
 }
 
 float ParticleBurst::NextFloat(float lo, float hi) {
@@ -78,7 +82,9 @@ void ParticleBurst::OnEnable() {
     }
 }
 
-void ParticleBurst::Update() { Step(Time::DeltaTime()); }
+void ParticleBurst::Update() {
+    Step(Time::DeltaTime());
+}
 
 void ParticleBurst::Step(float dt) {
     if (!mPlaying) {

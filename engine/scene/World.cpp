@@ -130,8 +130,8 @@ void World::Unregister(Behaviour* b) {
 }
 
 size_t World::BehaviourCount() const {
-    return static_cast<size_t>(
-        std::count_if(mBehaviours.begin(), mBehaviours.end(), [](auto* b) { return b != nullptr; }));
+    return static_cast<size_t>(std::count_if(mBehaviours.begin(), mBehaviours.end(),
+                                             [](auto* b) { return b != nullptr; }));
 }
 
 namespace {
@@ -219,14 +219,16 @@ void World::UpdateBehaviours() {
     size_t count = mBehaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = mBehaviours[i];
-        if (b != nullptr && !b->mStarted && b->IsActiveAndEnabled() && !b->GetNode()->IsDestroyed()) {
+        if (b != nullptr && !b->mStarted && b->IsActiveAndEnabled() &&
+            !b->GetNode()->IsDestroyed()) {
             b->mStarted = true;
             b->Start();
         }
     }
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = mBehaviours[i];
-        if (b != nullptr && b->mStarted && b->IsActiveAndEnabled() && !b->GetNode()->IsDestroyed()) {
+        if (b != nullptr && b->mStarted && b->IsActiveAndEnabled() &&
+            !b->GetNode()->IsDestroyed()) {
             b->Update();
         }
     }

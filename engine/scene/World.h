@@ -14,7 +14,7 @@ namespace engine {
 class Behaviour;
 
 class World {
-public:
+  public:
     static World& Get();
 
     // Adds a root that belongs to the scene `scene` (empty: no scene, kept until Reset).
@@ -54,7 +54,7 @@ public:
 
     size_t BehaviourCount() const;
 
-private:
+  private:
     friend class Node;
     World() = default;
     ~World();

@@ -12,6 +12,9 @@ namespace engine {
 namespace {
 
 constexpr double kInfinite = std::numeric_limits<double>::infinity();
+// Times within this many seconds count as reached: sums of frame times drift by far less,
+// and without it an event could be missed or stepped over by a rounding error.
+constexpr double kEps = 1e-6;
 
 enum class Kind : uint8_t {
     Move,
@@ -28,10 +31,12 @@ enum class Kind : uint8_t {
 
 struct SeqItem {
     double at = 0.0;
-    uint32_t child = 0;       // index of a nested tween (when no callback)
+    uint32_t child = 0;  // index of a nested tween (when no callback)
     uint32_t childGen = 0;
-    std::function<void()> callback;
-    bool finished = false;    // the nested tween reached its end in this loop
+    // Shared so that running it needs no copy of the callable (no allocation in the frame)
+    // and survives the callback changing or killing its sequence.
+    std::shared_ptr<std::function<void()>> callback;
+    bool finished = false;  // callback fired / nested tween ended, in this loop
 };
 
 struct TweenData {
@@ -41,6 +46,10 @@ struct TweenData {
     bool alive = false;
     bool nested = false;
     bool started = false;
+    bool listed = false;        // in the active list; its slot is reused only once it has left it
+    bool killing = false;       // Kill(true) is setting the end values
+    int inSetter = 0;           // the value setter is running (it may kill its own tween)
+    bool recycleLater = false;  // freed while its setter ran
     Kind kind = Kind::Value;
     float duration = 0.0f;
     float delay = 0.0f;
@@ -66,24 +75,22 @@ struct TweenData {
     double lastAt = 0.0;     // start time of the last appended item (for Join)
     int loopIndex = 0;
     double loopPos = 0.0;
-    bool loopStart = true;   // callbacks at time 0 of this loop are still due
 };
 
 }  // namespace
 
 class TweenSystem {
-public:
+  public:
     static TweenSystem& Get() {
         static TweenSystem s;
         return s;
     }
 
     TweenData* Lookup(const Tween& h) {
-        if (h.mGeneration == 0 || h.mIndex >= mData.size()) {
+        if (h.mGeneration == 0) {
             return nullptr;
         }
-        TweenData* d = mData[h.mIndex].get();
-        return (d->alive && d->generation == h.mGeneration) ? d : nullptr;
+        return Lookup(h.mIndex, h.mGeneration);
     }
     TweenData* Lookup(uint32_t index, uint32_t gen) {
         if (index >= mData.size()) {
@@ -92,6 +99,9 @@ public:
         TweenData* d = mData[index].get();
         return (d->alive && d->generation == gen) ? d : nullptr;
     }
+    static bool Same(const TweenData* d, uint32_t gen) { return d->alive && d->generation == gen; }
+    // The data of a tween that Create has just returned.
+    TweenData& Fresh(const Tween& t) { return *mData[t.mIndex]; }
 
     Tween Create(Kind kind, float duration) {
         uint32_t index;
@@ -118,11 +128,14 @@ public:
         d->comp = nullptr;
         d->hasTarget = false;
         d->hasLink = false;
+        d->start = {};
+        d->end = {};
         d->seqLength = 0.0;
         d->lastAt = 0.0;
         d->loopIndex = 0;
         d->loopPos = 0.0;
-        d->loopStart = true;
+        d->listed = true;
+        d->killing = false;
         mActive.push_back(index);
         return Tween(index, d->generation);
     }
@@ -132,6 +145,10 @@ public:
             return;
         }
         d->alive = false;
+        ++d->generation;
+        if (d->generation == 0) {
+            d->generation = 1;
+        }
         for (auto& it : d->items) {
             if (!it.callback) {
                 if (TweenData* c = Lookup(it.child, it.childGen)) {
@@ -140,15 +157,20 @@ public:
             }
         }
         d->items.clear();
-        d->setter = nullptr;
         d->onComplete = nullptr;
         d->target.reset();
         d->link.reset();
-        ++d->generation;
-        if (d->generation == 0) {
-            d->generation = 1;
+        if (d->inSetter > 0) {
+            // Killed from inside its own setter: the setter is still running.
+            d->recycleLater = !d->listed;
+            return;
         }
-        mFree.push_back(d->index);
+        d->setter = nullptr;
+        // A slot still in the active list is recycled when Step drops it from the list, so
+        // that a new tween never shares a list entry with a dead one (and runs twice).
+        if (!d->listed) {
+            mFree.push_back(d->index);
+        }
     }
 
     bool TargetGone(const TweenData* d) const {
@@ -184,9 +206,12 @@ public:
         }
     }
 
-    // Sets the value for eased progress p (exact start at 0 and end at 1).
+    // Sets the value for eased progress p. Eases that overshoot (out-back) give p above 1
+    // or below 0 in the middle; only the exact ends are pinned.
     void Apply(TweenData* d, float p) {
-        auto lerp = [p](float a, float b) { return p >= 1.0f ? b : (p <= 0.0f ? a : a + (b - a) * p); };
+        auto lerp = [p](float a, float b) {
+            return p == 1.0f ? b : (p == 0.0f ? a : a + (b - a) * p);
+        };
         switch (d->kind) {
             case Kind::Move:
                 d->node->SetPosition({lerp(d->start.x, d->end.x), lerp(d->start.y, d->end.y),
@@ -223,7 +248,17 @@ public:
                 break;
             case Kind::Value:
                 if (d->setter) {
+                    // The setter may kill its own tween; Free then leaves the running setter
+                    // (and the slot) alone, and it is let go here.
+                    ++d->inSetter;
                     d->setter(lerp(d->start.x, d->end.x));
+                    if (--d->inSetter == 0 && !d->alive) {
+                        d->setter = nullptr;
+                        if (d->recycleLater) {
+                            d->recycleLater = false;
+                            mFree.push_back(d->index);
+                        }
+                    }
                 }
                 break;
             case Kind::Sequence:
@@ -231,10 +266,25 @@ public:
         }
     }
 
+    // Runs the OnComplete of a tween that stays alive (a nested one, once per loop).
+    void FireNestedComplete(TweenData* c) {
+        if (!c->onComplete) {
+            return;
+        }
+        uint32_t gen = c->generation;
+        std::function<void()> f = std::move(c->onComplete);
+        c->onComplete = nullptr;
+        f();
+        if (Same(c, gen) && !c->onComplete) {
+            c->onComplete = std::move(f);
+        }
+    }
+
+    // Local time (delay included) at which the tween ends; infinite when it loops forever.
     static double TotalOf(const TweenData* d) {
         double one = d->kind == Kind::Sequence ? d->seqLength : d->duration;
         if (d->loops < 0) {
-            return one > 0.0 ? kInfinite : d->delay;
+            return one > kEps ? kInfinite : d->delay;
         }
         return d->delay + one * std::max(1, d->loops);
     }
@@ -242,20 +292,16 @@ public:
     // Tweener to local time t; true when it has reached its end.
     bool GoToTweener(TweenData* d, double t) {
         d->time = t;
-        if (t < d->delay) {
+        if (t + kEps < d->delay) {
             return false;
         }
         if (!d->started) {
             Capture(d);
         }
         d->ran = true;
-        double local = t - d->delay;
+        double local = std::max(0.0, t - d->delay);
         double dur = d->duration;
-        if (dur <= 0.0) {
-            Apply(d, 1.0f);
-            return true;
-        }
-        if (d->loops >= 0 && local >= dur * std::max(1, d->loops)) {
+        if (dur <= 0.0 || (d->loops >= 0 && local + kEps >= dur * std::max(1, d->loops))) {
             Apply(d, 1.0f);
             return true;
         }
@@ -264,13 +310,19 @@ public:
         return false;
     }
 
+    // Back to the start of a loop: the values of everything that ran go back to their start
+    // (last item first, so that chained tweens restore the first one's start).
     void Rewind(TweenData* d) {
-        for (auto it = d->items.rbegin(); it != d->items.rend(); ++it) {
-            it->finished = false;
-            if (it->callback) {
+        for (size_t k = d->items.size(); k-- > 0;) {
+            if (k >= d->items.size()) {
+                continue;  // a setter below changed the sequence
+            }
+            SeqItem& it = d->items[k];
+            it.finished = false;
+            if (it.callback) {
                 continue;
             }
-            TweenData* c = Lookup(it->child, it->childGen);
+            TweenData* c = Lookup(it.child, it.childGen);
             if (c == nullptr) {
                 continue;
             }
@@ -279,26 +331,44 @@ public:
                 c->time = 0.0;
                 c->loopIndex = 0;
                 c->loopPos = 0.0;
-                c->loopStart = true;
-                c->started = false;
             } else {
-                if (c->ran && !TargetGone(c)) {
-                    Apply(c, 0.0f);
-                }
+                bool ran = c->ran;
                 c->ran = false;
                 c->time = 0.0;
+                if (ran && !TargetGone(c)) {
+                    Apply(c, 0.0f);
+                }
             }
         }
     }
 
-    // Moves every nested tween of the sequence whose start is <= t to time t - start.
-    void AdvanceChildrenTo(TweenData* d, double t) {
+    // Brings the sequence to its local time t: in item order (start time, then the order of
+    // adding), each callback due by t runs and each nested tween that has begun moves to t;
+    // those that end by then are finished and their OnComplete fires. Items are sorted by
+    // start, so a tween ending at t is done before a callback at t runs. False when the
+    // sequence was killed.
+    bool Pass(TweenData* d, double t) {
+        uint32_t gen = d->generation;
         for (size_t i = 0; i < d->items.size(); ++i) {
             SeqItem& it = d->items[i];
-            if (it.callback || it.finished || it.at > t) {
+            if (it.finished || it.at > t + kEps) {
                 continue;
             }
-            TweenData* c = Lookup(it.child, it.childGen);
+            if (it.callback) {
+                it.finished = true;
+                std::shared_ptr<std::function<void()>> f = it.callback;
+                if (*f) {
+                    (*f)();
+                }
+                if (!Same(d, gen)) {
+                    return false;
+                }
+                continue;
+            }
+            uint32_t ci = it.child;
+            uint32_t cg = it.childGen;
+            double at = it.at;
+            TweenData* c = Lookup(ci, cg);
             if (c == nullptr) {
                 it.finished = true;
                 continue;
@@ -308,50 +378,78 @@ public:
                 Free(c);
                 continue;
             }
-            double ct = t - it.at;
+            double ct = std::max(0.0, t - at);
+            bool ends = t + kEps >= at + TotalOf(c);
             bool done;
             if (c->kind == Kind::Sequence) {
                 done = AdvanceSequence(c, ct - c->time);
             } else {
                 done = GoToTweener(c, ct);
             }
+            if (!Same(d, gen)) {
+                return false;
+            }
+            if (Lookup(ci, cg) == nullptr) {  // killed by its own callback or setter
+                if (i < d->items.size()) {
+                    d->items[i].finished = true;
+                }
+                continue;
+            }
+            if (!done && ends) {
+                // The parent's clock says it is over; rounding must not keep it running.
+                if (c->kind != Kind::Sequence) {
+                    Apply(c, 1.0f);
+                }
+                done = true;
+            }
             if (done) {
-                it.finished = true;
-                if (c->onComplete) {
-                    auto f = c->onComplete;
-                    f();
+                if (i < d->items.size()) {
+                    d->items[i].finished = true;
+                }
+                FireNestedComplete(c);
+                if (!Same(d, gen)) {
+                    return false;
                 }
             }
         }
+        return true;
     }
 
-    // Processes [from, to] of one loop; false when the sequence was killed meanwhile.
-    bool Process(TweenData* d, double from, double to) {
-        uint32_t gen = d->generation;
-        bool includeStart = d->loopStart;
-        d->loopStart = false;
-        for (size_t i = 0; i < d->items.size(); ++i) {
-            SeqItem& it = d->items[i];
-            if (!it.callback) {
-                continue;
+    // Runs one loop of a sequence up to its local time `to`, stopping at every event in
+    // between (a callback or the end of a nested tween), so that events happen in time order
+    // whatever the frame rate. False when the sequence was killed meanwhile.
+    bool Process(TweenData* d, double to) {
+        while (true) {
+            double next = kInfinite;
+            for (auto& it : d->items) {
+                if (it.finished) {
+                    continue;
+                }
+                double at = it.at;
+                if (!it.callback) {
+                    TweenData* c = Lookup(it.child, it.childGen);
+                    if (c == nullptr) {
+                        it.finished = true;
+                        continue;
+                    }
+                    at += TotalOf(c);
+                }
+                if (at <= to + kEps && at < next) {
+                    next = at;
+                }
             }
-            double c = it.at;
-            bool due = (c > from || (includeStart && c >= from)) && c <= to;
-            if (!due) {
-                continue;
+            if (next == kInfinite) {
+                break;
             }
-            AdvanceChildrenTo(d, c);
-            auto f = d->items[i].callback;  // the callback may change the sequence
-            f();
-            if (!d->alive || d->generation != gen) {
+            // Every item due by `next` is finished by this pass, so the loop ends.
+            if (!Pass(d, next)) {
                 return false;
             }
         }
-        AdvanceChildrenTo(d, to);
-        return d->alive && d->generation == gen;
+        return Pass(d, to);
     }
 
-    // Advances a sequence by dt; true when it has finished.
+    // Advances a sequence by dt; true when it has finished (and is still alive).
     bool AdvanceSequence(TweenData* d, double dt) {
         uint32_t gen = d->generation;
         double before = d->time;
@@ -359,48 +457,47 @@ public:
         double rem = dt;
         if (before < d->delay) {
             double left = d->delay - before;
-            if (rem < left) {
+            if (rem + kEps < left) {
                 return false;
             }
-            rem -= left;
+            rem = std::max(0.0, rem - left);
         }
         d->started = true;
         double len = d->seqLength;
-        if (len <= 0.0) {
-            Process(d, 0.0, 0.0);
-            return true;
+        if (len <= kEps) {
+            // Nothing but instants: one pass, even when asked to loop forever.
+            return Process(d, len) && Same(d, gen);
         }
         while (true) {
             double target = d->loopPos + rem;
-            if (target < len) {
-                Process(d, d->loopPos, target);
-                if (!d->alive || d->generation != gen) {
+            if (target < len - kEps) {
+                if (!Process(d, target)) {
                     return false;
                 }
                 d->loopPos = target;
                 return false;
             }
-            if (!Process(d, d->loopPos, len)) {
+            if (!Process(d, len)) {
                 return false;
             }
-            rem = target - len;
+            rem = std::max(0.0, target - len);
             ++d->loopIndex;
             if (d->loops >= 0 && d->loopIndex >= std::max(1, d->loops)) {
                 d->loopPos = len;
                 return true;
             }
             Rewind(d);
-            d->loopPos = 0.0;
-            d->loopStart = true;
-            if (rem <= 0.0) {
+            if (!Same(d, gen)) {
                 return false;
             }
+            d->loopPos = 0.0;
         }
     }
 
     // Sets the end values of a sequence's tweens (no callbacks).
     void CompleteValues(TweenData* d) {
-        for (auto& it : d->items) {
+        for (size_t i = 0; i < d->items.size(); ++i) {
+            const SeqItem& it = d->items[i];
             if (it.callback) {
                 continue;
             }
@@ -420,7 +517,12 @@ public:
     }
 
     void Kill(TweenData* d, bool complete) {
+        if (d->killing) {
+            return;  // a setter asked again while its end value is being set
+        }
         if (complete && !TargetGone(d)) {
+            d->killing = true;
+            uint32_t gen = d->generation;
             if (d->kind == Kind::Sequence) {
                 CompleteValues(d);
             } else {
@@ -429,7 +531,10 @@ public:
                 }
                 Apply(d, 1.0f);
             }
-            auto f = std::move(d->onComplete);
+            if (!Same(d, gen)) {
+                return;  // a setter killed it meanwhile
+            }
+            std::function<void()> f = std::move(d->onComplete);
             d->onComplete = nullptr;
             Free(d);
             if (f) {
@@ -441,10 +546,10 @@ public:
     }
 
     void Step(float dt) {
-        size_t count = mActive.size();
+        mStepping = true;
+        size_t count = mActive.size();  // tweens made by callbacks start next frame
         for (size_t i = 0; i < count; ++i) {
-            uint32_t index = mActive[i];
-            TweenData* d = mData[index].get();
+            TweenData* d = mData[mActive[i]].get();
             if (!d->alive || d->nested) {
                 continue;
             }
@@ -459,8 +564,8 @@ public:
             } else {
                 done = GoToTweener(d, d->time + dt);
             }
-            if (done && d->alive && d->generation == gen) {
-                auto f = std::move(d->onComplete);
+            if (done && Same(d, gen)) {
+                std::function<void()> f = std::move(d->onComplete);
                 d->onComplete = nullptr;
                 Free(d);
                 if (f) {
@@ -468,13 +573,22 @@ public:
                 }
             }
         }
-        // Keep the order of the survivors (updates run in creation order).
-        mActive.erase(std::remove_if(mActive.begin(), mActive.end(),
-                                     [this](uint32_t idx) {
-                                         const TweenData* d = mData[idx].get();
-                                         return !d->alive || d->nested;
-                                     }),
-                      mActive.end());
+        mStepping = false;
+        // Drop the dead and the nested, keeping the survivors' order (creation order).
+        size_t keep = 0;
+        for (size_t r = 0; r < mActive.size(); ++r) {
+            uint32_t idx = mActive[r];
+            TweenData* d = mData[idx].get();
+            if (d->alive && !d->nested) {
+                mActive[keep++] = idx;
+                continue;
+            }
+            d->listed = false;
+            if (!d->alive) {
+                mFree.push_back(idx);
+            }
+        }
+        mActive.resize(keep);
     }
 
     void AddItem(TweenData* seq, SeqItem item) {
@@ -505,7 +619,19 @@ public:
                 Free(d.get());
             }
         }
+        if (mStepping) {
+            return;  // Step drops them from its list when it is done
+        }
         mActive.clear();
+        mFree.clear();
+        for (auto& d : mData) {
+            d->listed = false;
+            if (d->inSetter > 0) {
+                d->recycleLater = true;
+            } else {
+                mFree.push_back(d->index);
+            }
+        }
     }
 
     size_t ActiveCount() const {
@@ -519,11 +645,14 @@ public:
     std::vector<std::unique_ptr<TweenData>> mData;
     std::vector<uint32_t> mFree;
     std::vector<uint32_t> mActive;
+    bool mStepping = false;
 };
 
 // ---- handle
 
-bool Tween::IsActive() const { return TweenSystem::Get().Lookup(*this) != nullptr; }
+bool Tween::IsActive() const {
+    return TweenSystem::Get().Lookup(*this) != nullptr;
+}
 
 void Tween::Kill(bool complete) {
     if (TweenData* d = TweenSystem::Get().Lookup(*this)) {
@@ -583,7 +712,8 @@ Tween& Tween::Append(Tween t) {
 }
 
 Tween& Tween::AppendInterval(float seconds) {
-    if (TweenData* d = TweenSystem::Get().Lookup(*this); d != nullptr && d->kind == Kind::Sequence) {
+    if (TweenData* d = TweenSystem::Get().Lookup(*this);
+        d != nullptr && d->kind == Kind::Sequence) {
         d->lastAt = d->seqLength;
         d->seqLength += std::max(0.0f, seconds);
     }
@@ -595,7 +725,7 @@ Tween& Tween::AppendCallback(std::function<void()> f) {
     if (TweenData* d = sys.Lookup(*this); d != nullptr && d->kind == Kind::Sequence) {
         SeqItem item;
         item.at = d->seqLength;
-        item.callback = std::move(f);
+        item.callback = std::make_shared<std::function<void()>>(std::move(f));
         d->lastAt = item.at;
         sys.AddItem(d, std::move(item));
     }
@@ -625,7 +755,7 @@ Tween& Tween::InsertCallback(float at, std::function<void()> f) {
     if (TweenData* d = sys.Lookup(*this); d != nullptr && d->kind == Kind::Sequence) {
         SeqItem item;
         item.at = std::max(0.0f, at);
-        item.callback = std::move(f);
+        item.callback = std::make_shared<std::function<void()>>(std::move(f));
         d->seqLength = std::max(d->seqLength, item.at);
         sys.AddItem(d, std::move(item));
     }
@@ -640,7 +770,7 @@ namespace {
 Tween MakeNodeTween(Kind kind, Node* node, Vec3 end, float duration) {
     auto& sys = TweenSystem::Get();
     Tween t = sys.Create(kind, duration);
-    TweenData* d = sys.Lookup(t);
+    TweenData* d = &sys.Fresh(t);
     d->node = node;
     d->end = end;
     if (node != nullptr) {
@@ -655,7 +785,7 @@ Tween MakeNodeTween(Kind kind, Node* node, Vec3 end, float duration) {
 Tween MakeComponentTween(Kind kind, Component* comp, float end, float duration) {
     auto& sys = TweenSystem::Get();
     Tween t = sys.Create(kind, duration);
-    TweenData* d = sys.Lookup(t);
+    TweenData* d = &sys.Fresh(t);
     d->comp = comp;
     d->end = {end, 0, 0};
     if (comp != nullptr && comp->GetNode() != nullptr) {
@@ -699,18 +829,26 @@ Tween Fade(Graphic* graphic, float endAlpha, float duration) {
 Tween Value(float from, float to, float duration, std::function<void(float)> setter) {
     auto& sys = TweenSystem::Get();
     Tween t = sys.Create(Kind::Value, duration);
-    TweenData* d = sys.Lookup(t);
+    TweenData* d = &sys.Fresh(t);
     d->start = {from, 0, 0};
     d->end = {to, 0, 0};
     d->started = true;  // the start is given, not captured
     d->setter = std::move(setter);
     return t;
 }
-Tween Sequence() { return TweenSystem::Get().Create(Kind::Sequence, 0.0f); }
+Tween Sequence() {
+    return TweenSystem::Get().Create(Kind::Sequence, 0.0f);
+}
 
-void Step(float dt) { TweenSystem::Get().Step(dt); }
-void KillAll() { TweenSystem::Get().KillAll(); }
-size_t ActiveCount() { return TweenSystem::Get().ActiveCount(); }
+void Step(float dt) {
+    TweenSystem::Get().Step(dt);
+}
+void KillAll() {
+    TweenSystem::Get().KillAll();
+}
+size_t ActiveCount() {
+    return TweenSystem::Get().ActiveCount();
+}
 
 }  // namespace tween
 }  // namespace engine

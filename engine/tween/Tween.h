@@ -5,6 +5,9 @@
 // killed) and every call on a stale handle does nothing. Tweens capture their start
 // value when they first run (inside a sequence: when the sequence reaches them).
 // Loops restart from the captured start values. All time is in scaled seconds.
+// Inside a sequence, callbacks and the ends of nested tweens happen in time order whatever
+// the frame rate (at one instant: in the order they were added). A tween made during the
+// tween step (in a callback) first runs in the next frame.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -19,11 +22,12 @@ class CanvasGroup;
 class Graphic;
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     bool IsActive() const;
-    // Ends the tween. With complete: end values are set and OnComplete fires (once).
+    // Ends the tween. With complete: end values are set and OnComplete fires (once); a
+    // sequence's own callbacks that were not reached yet do not run.
     void Kill(bool complete = false);
 
     Tween& SetEase(Ease e);
@@ -49,7 +53,7 @@ public:
     bool operator==(const Tween&) const = default;
     uint32_t Index() const { return mIndex; }
 
-private:
+  private:
     friend class TweenSystem;
     Tween(uint32_t index, uint32_t generation) : mIndex(index), mGeneration(generation) {}
     uint32_t mIndex = 0;
