@@ -1,6 +1,7 @@
 #include "Background.h"
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,11 @@ public:
     void Drain() {
         std::unique_lock lock(mMutex);
         mIdle.wait(lock, [this] { return mQueue.empty() && !mBusy; });
+    }
+
+    bool WaitIdle(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mMutex);
+        return mIdle.wait_for(lock, timeout, [this] { return mQueue.empty() && !mBusy; });
     }
 
     void Stop() {
@@ -85,6 +91,7 @@ Worker& TheWorker() {
 
 void Background::Run(std::function<void()> work) { TheWorker().Push(std::move(work)); }
 void Background::Drain() { TheWorker().Drain(); }
+bool Background::WaitIdle(std::chrono::milliseconds timeout) { return TheWorker().WaitIdle(timeout); }
 void Background::Shutdown() { TheWorker().Stop(); }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, std::string* error) {

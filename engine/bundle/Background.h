@@ -2,6 +2,7 @@
 // One worker thread for file reads, so the frame never waits on disk. Work runs in
 // the order it was queued; the main thread polls the operation's IsDone().
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
     static void Run(std::function<void()> work);
     // Waits until everything queued so far has run (tests, shutdown).
     static void Drain();
+    // The same with a time limit; false when work is still running after it.
+    static bool WaitIdle(std::chrono::milliseconds timeout);
     // Stops the worker after the queued work (at quit).
     static void Shutdown();
 };

@@ -1,0 +1,245 @@
+#include <cmath>
+
+#include "RecordFixture.h"
+#include "engine/base/Time.h"
+#include "engine/tween/Tween.h"
+#include "record/UserData.h"
+
+namespace {
+
+engine::KeyValueStore& Store() { return engine::KeyValueStore::Get(); }
+
+using RuntimeParamStart = RecordFixture;
+
+TEST_F(RuntimeParamStart, FreshInstallCountsTheFirstDay) {
+    AdManager::CanContinueCount = 3;
+    RuntimeParam& rp = StartApp();
+    EXPECT_TRUE(rp.IsFirstDay);
+    EXPECT_EQ(Store().GetInt(UserData::KeyLastDay), 20260310);
+    EXPECT_EQ(Store().GetInt(UserData::KeyFirstDay), 20260310);
+    EXPECT_EQ(rp.FirstDay(), 20260310);
+    EXPECT_EQ(rp.DayCount(), 1);
+    EXPECT_EQ(rp.OpenAppCount(), 1);
+    EXPECT_EQ(rp.NowContinueCount(), 3);
+    EXPECT_EQ(CountEvents("TGE", "gga_first_login"), 1);
+    EXPECT_EQ(CountEvents("fiEV", "gga_first_login"), 1);
+}
+
+TEST_F(RuntimeParamStart, FirstLoginIsSentOnlyOnTheVeryFirstStart) {
+    StartApp();
+    SetLocalTime("2026-03-12 10:00:00");
+    RuntimeParam& rp = StartApp();
+    EXPECT_FALSE(rp.IsFirstDay);
+    EXPECT_EQ(CountEvents("TGE", "gga_first_login"), 1) << "sent on the first start only";
+    EXPECT_EQ(CountEvents("fiEV", "gga_first_login"), 1);
+}
+
+struct DayCase {
+    const char* name;
+    const char* secondStart;
+    int dayCount;
+    int lastDay;
+};
+
+class DayCounting : public RecordFixture, public ::testing::WithParamInterface<DayCase> {};
+
+TEST_P(DayCounting, OnTheSecondStart) {
+    StartApp();  // 2026-03-10
+    SetLocalTime(GetParam().secondStart);
+    RuntimeParam& rp = StartApp();
+    EXPECT_EQ(rp.DayCount(), GetParam().dayCount);
+    EXPECT_EQ(Store().GetInt(UserData::KeyLastDay), GetParam().lastDay);
+    EXPECT_EQ(rp.OpenAppCount(), 2) << "every start counts";
+    EXPECT_EQ(Store().GetInt(UserData::KeyFirstDay), 20260310) << "the first day never moves";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, DayCounting,
+    ::testing::Values(DayCase{"SameDay", "2026-03-10 23:59:00", 1, 20260310},
+                      DayCase{"NextDay", "2026-03-11 00:00:01", 2, 20260311},
+                      DayCase{"ManyDaysLater", "2026-07-01 08:00:00", 2, 20260701},
+                      DayCase{"ClockSetBack", "2026-03-01 08:00:00", 1, 20260310}),
+    [](const ::testing::TestParamInfo<DayCase>& p) { return std::string(p.param.name); });
+
+struct FlagCase {
+    const char* key;
+    bool (RuntimeParam::*read)() const;
+    bool expectedForTwo;
+};
+
+class FlagRead : public RecordFixture, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(FlagRead, StoredTwo) {
+    Store().SetInt(GetParam().key, 2);
+    RuntimeParam& rp = StartApp();
+    EXPECT_EQ((rp.*GetParam().read)(), GetParam().expectedForTwo) << GetParam().key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, FlagRead,
+    ::testing::Values(FlagCase{UserData::KeyTutorial, &RuntimeParam::TutorialOff, true},
+                      FlagCase{UserData::KeySound, &RuntimeParam::CloseSound, true},
+                      FlagCase{UserData::KeyShake, &RuntimeParam::CloseShake, true},
+                      FlagCase{UserData::KeyRate, &RuntimeParam::RateOff, true},
+                      FlagCase{UserData::KeyFirstUsedProp1, &RuntimeParam::FirstUsedProp1, false},
+                      FlagCase{UserData::KeyDailyStartTutorial, &RuntimeParam::DailyStartTutorial, false},
+                      FlagCase{UserData::KeyDailyIsUnlock, &RuntimeParam::DailyIsUnLock, false},
+                      FlagCase{UserData::KeyDailyIsSecondPushChangeUI, &RuntimeParam::DailyIsSecondPushChangeUI,
+                               false}));
+
+TEST_F(RuntimeParamStart, TurningTutorialAndRateOffLeavesTheStoredOne) {
+    RuntimeParam& rp = StartApp();
+    rp.SetTutorialOff(true);
+    rp.SetRateOff(true);
+    rp.SetTutorialOff(false);
+    rp.SetRateOff(false);
+    EXPECT_FALSE(rp.TutorialOff()) << "the value in memory follows the setter";
+    EXPECT_EQ(Store().GetInt(UserData::KeyTutorial), 1);
+    EXPECT_EQ(Store().GetInt(UserData::KeyRate), 1);
+    RuntimeParam& again = StartApp();
+    EXPECT_TRUE(again.TutorialOff());
+    EXPECT_TRUE(again.RateOff());
+}
+
+TEST_F(RuntimeParamStart, Now20CountRaisesBest20CountOnly) {
+    RuntimeParam& rp = StartApp();
+    rp.SetNow20Count(3);
+    EXPECT_EQ(rp.Best20Count(), 3);
+    rp.SetNow20Count(1);
+    EXPECT_EQ(rp.Best20Count(), 3);
+    EXPECT_EQ(Store().GetInt(UserData::KeyBest20Count), 3);
+    EXPECT_EQ(Store().GetInt(UserData::KeyNow20Count), 1);
+    rp.SetNow20Count(4);
+    EXPECT_EQ(StartApp().Best20Count(), 4);
+}
+
+struct ProgressCase {
+    int number;
+    float seconds;
+};
+
+class ProgressTime : public RecordFixture, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ProgressTime, FollowsNowNumber) {
+    RuntimeParam& rp = StartApp();
+    rp.SetNowNumber(GetParam().number);
+    EXPECT_FLOAT_EQ(rp.MaxProgressTime(), GetParam().seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, ProgressTime,
+                         ::testing::Values(ProgressCase{5, 13}, ProgressCase{9, 13}, ProgressCase{10, 12},
+                                           ProgressCase{14, 12}, ProgressCase{15, 11}, ProgressCase{19, 11},
+                                           ProgressCase{20, 10}, ProgressCase{35, 10}));
+
+TEST_F(RuntimeParamStart, ThePropertiesWriteThrough) {
+    RuntimeParam& rp = StartApp();
+    rp.SetBestScore(1234);
+    rp.SetEveryGameTime(12.5f);
+    rp.SetCloseSound(true);
+    rp.SetGameTime(7);
+    EXPECT_EQ(Store().GetInt(UserData::KeyBestScore), 1234);
+    EXPECT_FLOAT_EQ(Store().GetFloat(UserData::KeyEveryGameTime), 12.5f);
+    EXPECT_EQ(Store().GetInt(UserData::KeySound), 1);
+    bool sent = false;
+    for (const auto& c : mRec->CallsOf("setTGUP")) {
+        for (const auto& d : c.Described()) {
+            sent = sent || d.find("\"gametime\":7") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(sent) << "GameTime's setter sends the user property gametime";
+}
+
+TEST_F(RuntimeParamStart, RandomGroupIsDrawnOnceFromOneToFour) {
+    RuntimeParam& rp = StartApp();
+    int group = rp.RandomTestNum();
+    EXPECT_GE(group, 1);
+    EXPECT_LE(group, 4);
+    EXPECT_EQ(StartApp().RandomTestNum(), group);
+}
+
+TEST_F(RuntimeParamStart, LoginEventGoesOutFiveSecondsIn) {
+    StartApp();
+    auto step = [](float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) {
+            engine::Time::BeginFrame(1.0f / 60.0f);
+            engine::tween::Step(engine::Time::DeltaTime());
+        }
+    };
+    step(4.9f);
+    EXPECT_EQ(CountEvents("TGE", "gga_game_login"), 0);
+    step(0.2f);
+    EXPECT_EQ(CountEvents("TGE", "gga_game_login"), 1);
+    EXPECT_EQ(CountEvents("fiEV", "gga_game_login"), 1);
+    bool hasVersion = false;
+    for (const auto& c : mRec->CallsOf("TGE")) {
+        for (const auto& d : c.Described()) {
+            hasVersion = hasVersion || d.find("\"version_code\":321") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(hasVersion);
+}
+
+struct LayoutCase {
+    int width;
+    int height;
+    float itemSize;
+};
+
+class BoardLayout : public RecordFixture, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(BoardLayout, CellSizeFollowsTheScreenShape) {
+    engine::Input::SetScreenSize(GetParam().width, GetParam().height);
+    RuntimeParam& rp = StartApp();
+    float s = GetParam().itemSize;
+    EXPECT_FLOAT_EQ(rp.ItemSize, s);
+    EXPECT_FLOAT_EQ(rp.ItemSpace, 14.0f);
+    float gw = 6 * s + 7 * 14;
+    float gh = 8 * s + 9 * 14;
+    EXPECT_FLOAT_EQ(rp.FirstPos.x, -gw / 2);
+    EXPECT_FLOAT_EQ(rp.FirstPos.y, -gh / 2 + 30);
+    engine::Vec3 c0 = rp.GetItemPos(0);
+    EXPECT_FLOAT_EQ(c0.x, -gw / 2 + 0.5f * s + 14);
+    EXPECT_FLOAT_EQ(c0.y, -gh / 2 + 30 + 14 + 0.5f * s);
+    engine::Vec3 c47 = rp.GetItemPos(47);
+    EXPECT_FLOAT_EQ(c47.x, -gw / 2 + 5.5f * s + 14 * 6);
+    EXPECT_FLOAT_EQ(c47.y, -gh / 2 + 30 + 14 * 8 + 7.5f * s);
+    EXPECT_FLOAT_EQ(rp.WorldLefrDown.x, (c0.x - 14) / 192);
+    EXPECT_FLOAT_EQ(rp.WorldRightUp.y, (c47.y + 14) / 192);
+    // Index -6 is the entering row, column 0; 48 is computed by the formula.
+    EXPECT_FLOAT_EQ(rp.GetItemPos(-6).x, c0.x);
+    EXPECT_FLOAT_EQ(rp.GetItemPos(-6).y, c0.y - s - 14);
+    EXPECT_FLOAT_EQ(rp.GetItemPos(-1).x, rp.GetItemPos(5).x);
+    EXPECT_FLOAT_EQ(rp.GetItemPos(48).y, c47.y + s + 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BoardLayout,
+                         ::testing::Values(LayoutCase{1080, 1920, 136}, LayoutCase{540, 960, 136},
+                                           LayoutCase{1080, 2160, 116}, LayoutCase{1080, 2400, 116},
+                                           LayoutCase{1080, 2159, 136}, LayoutCase{1000, 1000, 136}));
+
+TEST(RuntimeParamCurve, BezierHasSeventySixPointsEndingExactly) {
+    engine::Vec3 s{0, 0, 0}, c1{0, 100, 0}, c2{100, 100, 0}, e{100, 0, 5};
+    auto pts = RuntimeParam::GetBesierPos(s, c1, c2, e);
+    ASSERT_EQ(pts.size(), 76u);
+    EXPECT_FLOAT_EQ(pts[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(pts[0].y, 0.0f);
+    EXPECT_EQ(pts[75], e) << "the last point is the end itself, its z included";
+    EXPECT_FLOAT_EQ(pts[74].z, 0.0f);
+    EXPECT_NEAR(pts[74].x, 100.0f, 5.0f) << "sample 74 is at t = 74/75";
+    // The symmetric curve passes (50, 75) halfway, at sample 37.5; check the neighbours.
+    EXPECT_LT(pts[37].x, 50.0f);
+    EXPECT_GT(pts[38].x, 50.0f);
+}
+
+TEST(RuntimeParamColours, ThirtyOpaqueColoursFromTheTable) {
+    const auto& c = RuntimeParam::ItemColors();
+    ASSERT_EQ(c.size(), 30u);
+    EXPECT_EQ(c[0], engine::Color::FromBytes(239, 178, 65));
+    EXPECT_EQ(c[19], engine::Color::FromBytes(240, 60, 69));
+    EXPECT_EQ(c[29], engine::Color::FromBytes(245, 88, 57));
+    for (const auto& col : c) {
+        EXPECT_FLOAT_EQ(col.a, 1.0f);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+// Installs the software renderer as the harness's screenshot writer.
+void InstallSimScreenshots();
