@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/bundle/Background.h"
+#include "engine/render/FontLanguage.h"
 #include "services/SDKManager.h"
 
 namespace {
@@ -85,7 +86,24 @@ LanguageType LocalLanguage::LanguageFor(std::string_view lang) {
     return t;
 }
 
-void LocalLanguage::BindLanguageType() { NowLanguage = LanguageFor(SDKManager::GetLocalLanguage()); }
+void LocalLanguage::BindLanguageType() {
+    NowLanguage = LanguageFor(SDKManager::GetLocalLanguage());
+    // Han characters take the shapes of the chosen language.
+    switch (NowLanguage) {
+        case LanguageType::ChineseCN:
+            engine::FontLanguage::Set("zh-Hans");
+            break;
+        case LanguageType::ChineseZN:
+            engine::FontLanguage::Set("zh-Hant");
+            break;
+        case LanguageType::Japanese:
+            engine::FontLanguage::Set("ja");
+            break;
+        default:
+            engine::FontLanguage::Set("en");
+            break;
+    }
+}
 
 std::vector<std::string> LocalLanguage::ParseTable(std::string_view raw, LanguageType column) {
     std::vector<std::string> texts;

@@ -15,6 +15,7 @@
 #include "engine/jobs/Job.h"
 #include "engine/scene/TemplateReader.h"
 #include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
 #include "flow/GameStateManager.h"
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
@@ -106,6 +107,10 @@ void GameFacade::OnApplicationPause(bool pause) {
         }
     }
     engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
+    if (pause) {
+        // The process may be ended in the background: the player record goes to disk now.
+        engine::KeyValueStore::Get().Flush();
+    }
 }
 
 void GameFacade::CreateLoading() {

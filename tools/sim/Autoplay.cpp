@@ -8,6 +8,7 @@
 #include "board/BoardInvariants.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
+#include "board/PropType.h"
 #include "engine/input/Input.h"
 #include "flow/GameStateManager.h"
 #include "harness/GameHarness.h"
