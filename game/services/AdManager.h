@@ -8,7 +8,7 @@
 #include "shell/IManager.h"
 
 class AdManager : public IManager {
-public:
+  public:
     // Shared values, set before any instance exists; remote configuration changes them.
     static inline int CanContinueCount = 1;
     static inline bool CanShowAdBigEnd = true;
@@ -37,11 +37,19 @@ public:
     // Tests: the shared values back to their start.
     static void ResetForTests();
 
+    // The game's accounts with the ad networks (build settings).
+    static const char* const AdmobId_IOS;
+    static const char* const AdmobId_Android;
+    static const char* const Amazon_APP_ID;
+    static const char* const Amazon_BannerSlot_ID;
+    static const char* const Amazon_InterstitialSlot_ID;
+
+    // Ad-unit ids for the SDK's mediation, one each (build settings).
     std::vector<std::string> bannerid;
     std::vector<std::string> interstitialid;
     std::vector<std::string> rewardid;
 
-private:
+  private:
     bool mIsInitReward = false;
     bool mIsCallRemoveBanner = false;
     bool mIsFirstShowBigAD = true;

@@ -9,13 +9,14 @@
 #include "services/AdTypes.h"
 
 class SDKManager {
-public:
+  public:
     using Props = std::vector<std::string>;
 
     // ---- analytics
     // Properties: the pairs (keyProperty[i], valueProperty[i]) for every i below both
     // lengths, as a JSON object; the empty text when either list is absent.
-    static void SendTGAEvent(const std::string& eventStr, const std::optional<Props>& keyProperty = std::nullopt,
+    static void SendTGAEvent(const std::string& eventStr,
+                             const std::optional<Props>& keyProperty = std::nullopt,
                              const std::optional<Props>& valueProperty = std::nullopt);
     static void SendFirebaseEvent(const std::string& eventStr,
                                   const std::optional<Props>& keyProperty = std::nullopt,
@@ -55,9 +56,26 @@ public:
     static void Grade();
     static void Email(const std::string& emailType);
     static void StartNotification();
+    // One daily notification at hour:minute local time (tomorrow when that is not later
+    // than now).
+    static void notification(int id, int hour, int minute, const std::string& title,
+                             const std::string& content);
     static void GetAdFirebase();
 
     static inline bool mIsLoginGameCenter = false;
+
+    // Build settings (cmake/Options.cmake).
+    static const char* const BundleID;
+    static const char* const AppID_Android;
+    static const char* const StoreURL_Android;
+    static const char* const RankID_Score_Android;
+    static const char* const RankID_20Coun_Android;
+    static const char* const RankID_DailyChallenge_Android;
+    static const char* const RankID_Score_IOS;
+    static const char* const RankID_20Coun_IOS;
+    static const char* const RankID_DailyChallenge_IOS;
+    static const char* const TGAID;
+    static const char* const FacebookAppID;
 
     // Tests: a fresh start of the once-per-run state.
     static void ResetForTests();

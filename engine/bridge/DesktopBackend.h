@@ -1,0 +1,94 @@
+#pragma once
+// The native services of a desktop: a bridge backend that does locally what the phone
+// SDK does remotely, so the game works for a player on a desktop.
+//
+//   analytics      events, user and public properties appended as JSON lines (with the
+//                  UTC time) to kAnalyticsFile, written on the backend's worker thread
+//   leaderboards   kept in kLeaderboardFile (the local player's rows); answers through
+//                  the registered scores callback as "count#json", from the worker
+//   remote config  read from the optional kRemoteConfigFile; empty answers (the game's
+//                  defaults) when it is absent or unreadable
+//   adverts        interstitials and rewarded videos as a full-window overlay that takes
+//                  a few seconds; a video closed early reports not finished. Callbacks
+//                  go out from the worker thread, as a phone SDK answers from its own.
+//   platform       share text to the clipboard; rating, store page, mail and web pages
+//                  through the URL opener; notifications scheduled, logged and kept in a
+//                  list; vibration; the system locale; the network state (interfaces up,
+//                  no network I/O); version code and name from the configuration
+// Not available (logged once, answered with none): native ads, social log-ins, cloud
+// files, permissions, local videos, renaming files, and every class but the SDK's own.
+//
+// Files are read when the backend is constructed (start-up, before the first frame);
+// after that the main thread never touches the disk.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Clock.h"
+#include "engine/bridge/NativeBridge.h"
+
+namespace engine {
+
+class Node;
+
+struct DesktopBackendConfig {
+    std::string sdkClassName;  // the Java class whose calls this backend answers
+    std::string dataFolder;    // where the backend's files live (the persistent-data folder)
+    int32_t versionCode = 0;
+    std::string versionName;
+    std::string packageName;  // the game's own package
+    std::string storeUrl;     // the game's store page (rating, store)
+    float interstitialSeconds = 3.0f;
+    float videoSeconds = 5.0f;
+    // The consent answer sent when the consent callback registers ("needed#a#b").
+    std::string consentAnswer = "0#desktop#desktop";
+    int32_t gdprRegion = 0;
+    std::string playerName = "Player";
+    std::optional<bool> online;  // forces the network state; none asks the system
+    // Tests: runs on the writing thread before each file write, with the file's name.
+    std::function<void(const std::string& file)> writeObserver;
+};
+
+class DesktopBackend : public NativeBridgeBackend {
+  public:
+    static constexpr const char* kAnalyticsFile = "native_analytics.jsonl";
+    static constexpr const char* kLeaderboardFile = "native_leaderboard.json";
+    static constexpr const char* kRemoteConfigFile = "native_remote_config.json";
+    // The analytics file is moved aside to "<file>.1" when it grows past this.
+    static constexpr uintmax_t kAnalyticsRotateBytes = 8u << 20;
+
+    struct Notification {
+        int32_t id = 0;
+        Clock::TimePoint due;
+        std::string title;
+        std::string content;
+    };
+
+    explicit DesktopBackend(DesktopBackendConfig config);
+    // Finishes the queued writes and answers; removes a showing overlay.
+    ~DesktopBackend() override;
+
+    BridgeResult Call(const std::string& className, const std::string& method,
+                      const BridgeArgs& args) override;
+
+    // Waits until the worker has done everything queued so far (tests, quit).
+    void Flush();
+    void SetAdSeconds(float interstitialSeconds, float videoSeconds);
+
+    std::vector<Notification> Notifications() const;
+    // The overlay's root while an advert shows, else none.
+    Node* OverlayNode() const;
+
+    // Whether a network interface other than loopback is up and has an address.
+    static bool SystemOnline();
+
+    struct Impl;
+
+  private:
+    std::shared_ptr<Impl> mImpl;
+};
+
+}  // namespace engine

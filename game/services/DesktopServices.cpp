@@ -1,0 +1,34 @@
+#include "DesktopServices.h"
+
+#include <memory>
+
+#include "ServicesSettings.h"
+#include "engine/app/Application.h"
+#include "engine/base/Paths.h"
+#include "engine/bridge/DesktopBackend.h"
+#include "engine/bridge/NativeBridge.h"
+#include "services/TzSDK.h"
+
+engine::DesktopBackend* InstallDesktopServices(const DesktopServicesConfig& config) {
+    engine::DesktopBackendConfig c;
+    c.sdkClassName = TzSDK::kJavaClass;
+    c.dataFolder =
+        config.dataFolder.empty() ? engine::Paths::PersistentDataPath() : config.dataFolder;
+    c.versionCode = services_settings::kVersionCode;
+    c.versionName = services_settings::kVersionName;
+    c.packageName = services_settings::kBundleId;
+    c.storeUrl = services_settings::kStoreUrl;
+    c.interstitialSeconds = config.adSeconds;
+    c.videoSeconds = config.videoSeconds;
+    c.online = config.online;
+    auto backend = std::make_unique<engine::DesktopBackend>(c);
+    engine::DesktopBackend* raw = backend.get();
+    engine::NativeBridge::SetBackend(std::move(backend));
+    // Queued analytics lines and leaderboard writes reach the disk before the process ends.
+    engine::Application::AddQuitHandler([raw] {
+        if (engine::NativeBridge::Backend() == raw) {
+            raw->Flush();
+        }
+    });
+    return raw;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The native services on a desktop: installs the engine's desktop backend as the bridge's
+// backend, configured from the build settings (package, store page, version).
+#include <optional>
+#include <string>
+
+namespace engine {
+class DesktopBackend;
+}
+
+struct DesktopServicesConfig {
+    float adSeconds = 3.0f;      // how long a simulated interstitial shows
+    float videoSeconds = 5.0f;   // how long a simulated rewarded video plays
+    std::string dataFolder;      // empty: the persistent-data folder
+    std::optional<bool> online;  // forces the network state; none asks the system
+};
+
+// Call at start-up, before the first frame (the backend reads its files here). The bridge
+// owns the backend; the pointer stays valid until the backend is replaced.
+engine::DesktopBackend* InstallDesktopServices(const DesktopServicesConfig& config = {});

@@ -1,0 +1,64 @@
+// The revive's services side in the real game: the facade asks for the video, the desktop
+// backend plays it and answers from its own thread, MySdkTool hands the result to the
+// player record on the main thread, and the board takes it in the frame after.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/bridge/DesktopBackend.h"
+#include "engine/bridge/NativeBridge.h"
+#include "harness/GameHarness.h"
+#include "record/RuntimeParam.h"
+#include "services/AdManager.h"
+#include "shell/GameFacade.h"
+
+namespace {
+
+class FacadeRevive : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr); }
+    void TearDown() override { engine::Log::SetEcho(true); }
+};
+
+TEST_F(FacadeRevive, TheWatchedVideoReachesTheBoardThroughTheMainThread) {
+    HarnessConfig config;
+    config.desktopServices = true;
+    config.adSeconds = 0.1f;
+    GameHarness h(config);
+    ASSERT_TRUE(h.BootToGame());
+    auto* backend = dynamic_cast<engine::DesktopBackend*>(engine::NativeBridge::Backend());
+    ASSERT_NE(backend, nullptr);
+    std::mutex mutex;
+    std::thread::id sender;
+    engine::NativeBridge::SetAnswerObserver([&](const engine::NativeAnswer& a) {
+        if (a.method == "OnRewardedVideoFinishCallBack") {
+            std::lock_guard lock(mutex);
+            sender = std::this_thread::get_id();
+        }
+    });
+
+    GameFacade* facade = h.Facade();
+    RuntimeParam& rp = RuntimeParam::GetInstance();
+    ASSERT_TRUE(facade->IsFetchReward(RewardType::Revive)) << "the game start set the video up";
+    facade->ShowReward(RewardType::Revive);
+    ASSERT_NE(backend->OverlayNode(), nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return backend->OverlayNode() == nullptr; }, 60));
+    backend->Flush();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_NE(sender, std::thread::id()) << "the backend answered";
+        EXPECT_NE(sender, std::this_thread::get_id()) << "from its own thread";
+    }
+    EXPECT_EQ(rp.RewardState, -1) << "not before the main thread delivers it";
+    h.Step();
+    EXPECT_EQ(rp.RewardState, 1) << "delivered by MySdkTool in the frame loop";
+    EXPECT_EQ(rp.ReviveVideoCount(), 1);
+    h.Step();
+    EXPECT_EQ(rp.RewardState, -1) << "the board took the revive";
+    engine::NativeBridge::SetAnswerObserver(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "StandInLayers.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "flow/GameStateManager.h"
+#include "harness/GameHarness.h"
+#include "record/RuntimeParam.h"
+
+namespace {
+
+class UiManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
+        UiManager::SetLayerRegistrar(RegisterStandInLayers);
+    }
+    void TearDown() override {
+        UiManager::SetLayerRegistrar(nullptr);
+        mHarness.reset();
+        engine::Log::SetEcho(true);
+    }
+
+    // A booted game with the tutorial finished: home, nothing else open.
+    GameHarness& Boot(HarnessConfig cfg = {}) {
+        cfg.storeSets.push_back({"turorial", "1"});
+        mHarness = std::make_unique<GameHarness>(cfg);
+        EXPECT_TRUE(mHarness->BootToGame());
+        return *mHarness;
+    }
+    UiManager& Ui() { return *mHarness->Facade()->uiManager(); }
+    StandInLayer* Layer(UIType t) { return Ui().GetLayerAs<StandInLayer>(t); }
+    void Show(UIType t) { Ui().ShowLayer(t); }
+    bool Shown(UIType t) { return Ui().IsLayerShow(t); }
+    void Back() {
+        mHarness->PressBack();
+        mHarness->Step();
+    }
+
+    std::unique_ptr<GameHarness> mHarness;
+};
+
+TEST_F(UiManagerTest, LayersAreRegisteredOnceInTableOrder) {
+    Boot();
+    EXPECT_TRUE(Shown(UIType::HomeUI)) << "the game starts at home";
+    Ui().AddUi(UIType::HomeUI, std::make_unique<StandInLayer>(&Ui(), "Second"), true);
+    EXPECT_EQ(Layer(UIType::HomeUI)->mName, "HomeUI") << "a second registration is ignored";
+    EXPECT_EQ(Ui().GetLayer(UIType::AnrLabel), nullptr);
+}
+
+TEST_F(UiManagerTest, UnregisteredTypeIsLoggedAndChangesNothing) {
+    Boot();
+    engine::Log::StartCapture();
+    Ui().ShowLayer(UIType::AnrLabel);
+    Ui().HideLayer(UIType::AnrLabel);
+    EXPECT_TRUE(engine::Log::CapturedContains("StateList中没有类型AnrLabel"));
+    EXPECT_FALSE(Shown(UIType::AnrLabel));
+    engine::Log::StopCapture();
+}
+
+TEST_F(UiManagerTest, ShowingAShownLayerReplaysItsPopInAndBringsItToTheFront) {
+    Boot();
+    Show(UIType::SettingUI);
+    Show(UIType::InfoUI);
+    StandInLayer* setting = Layer(UIType::SettingUI);
+    EXPECT_EQ(setting->created, 1);
+    EXPECT_LT(setting->Root()->SiblingIndex(), Layer(UIType::InfoUI)->Root()->SiblingIndex());
+    mHarness->Step(60);
+    EXPECT_FLOAT_EQ(setting->Actions()[0]->LocalScale().x, 1.0f) << "popped in";
+    Show(UIType::SettingUI);
+    EXPECT_EQ(setting->created, 1) << "the scene object is made once";
+    EXPECT_EQ(setting->shown, 2);
+    EXPECT_FLOAT_EQ(setting->Actions()[0]->LocalScale().x, 0.0f) << "the pop-in starts again";
+    EXPECT_GT(setting->Root()->SiblingIndex(), Layer(UIType::InfoUI)->Root()->SiblingIndex());
+    mHarness->Step(3);
+    EXPECT_GT(setting->Actions()[0]->LocalScale().x, 0.0f);
+    EXPECT_FLOAT_EQ(setting->Actions()[1]->LocalScale().x, 0.0f) << "the second child waits 0.1 s";
+}
+
+TEST_F(UiManagerTest, HidingAHiddenLayerDoesNothing) {
+    Boot();
+    StandInLayer* quit = Layer(UIType::QuitUI);
+    Ui().HideLayer(UIType::QuitUI);
+    EXPECT_EQ(quit->hidden, 0) << "not even its AfterHide";
+    Show(UIType::QuitUI);
+    EXPECT_TRUE(quit->CanClick());
+    Ui().HideLayer(UIType::QuitUI);
+    EXPECT_EQ(quit->hidden, 1);
+    EXPECT_FALSE(quit->CanClick());
+    EXPECT_FALSE(quit->Root()->ActiveSelf());
+}
+
+TEST_F(UiManagerTest, BackClosesTheFirstClosableLayerInTableOrder) {
+    Boot();
+    Ui().HideLayer(UIType::HomeUI);
+    Show(UIType::DailyChallengeUI);
+    Show(UIType::DailyChallengeInfo);
+    Back();
+    EXPECT_FALSE(Shown(UIType::DailyChallengeInfo)) << "row 20 closes before row 21";
+    EXPECT_TRUE(Shown(UIType::DailyChallengeUI));
+    Back();
+    EXPECT_FALSE(Shown(UIType::DailyChallengeUI));
+    EXPECT_EQ(Layer(UIType::DailyChallengeUI)->hidden, 1) << "closed through the base HideLayer";
+}
+
+TEST_F(UiManagerTest, BackDuringPlayAsksToQuitAndBackAgainClosesTheQuestion) {
+    Boot();
+    Ui().HideLayer(UIType::HomeUI);
+    Back();
+    EXPECT_TRUE(Shown(UIType::QuitUI));
+    Back();
+    EXPECT_FALSE(Shown(UIType::QuitUI));
+}
+
+TEST_F(UiManagerTest, BackDoesNothingDuringTheReviveOffer) {
+    Boot();
+    Ui().HideLayer(UIType::HomeUI);
+    Show(UIType::ContinueUI);
+    Back();
+    EXPECT_FALSE(Shown(UIType::QuitUI));
+    EXPECT_TRUE(Shown(UIType::ContinueUI));
+}
+
+TEST_F(UiManagerTest, BackDoesNothingWhileLoading) {
+    mHarness = std::make_unique<GameHarness>(HarnessConfig{});
+    mHarness->Step(30);
+    Back();
+    ASSERT_TRUE(mHarness->BootToGame());
+    EXPECT_FALSE(Shown(UIType::QuitUI));
+}
+
+struct PauseCase {
+    const char* name;
+    UIType open;  // AnrLabel: nothing open
+    bool homeKey;
+    bool tutorialDone;
+    bool propTutorial;
+    UIType expected;  // AnrLabel: nothing new
+};
+
+class BackgroundPause : public UiManagerTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(BackgroundPause, GoingToTheBackground) {
+    const auto& c = GetParam();
+    HarnessConfig cfg;
+    mHarness = std::make_unique<GameHarness>(
+        [&] {
+            if (c.tutorialDone) {
+                cfg.storeSets.push_back({"turorial", "1"});
+            }
+            return cfg;
+        }());
+    ASSERT_TRUE(mHarness->BootToGame());
+    Ui().HideLayer(UIType::HomeUI);
+    if (c.open != UIType::AnrLabel) {
+        Show(c.open);
+    }
+    static_cast<StandInPropUI*>(Layer(UIType::PropUI))->propTutorial = c.propTutorial;
+    mHarness->Facade()->SetIsAndroidClickHome(c.homeKey);
+    mHarness->Facade()->SetIsFirstFetchOpenAd(true);
+    mHarness->SetPaused(true);
+    bool softPause = Shown(UIType::SoftPauseUI);
+    bool newGame = Shown(UIType::NewGameUI) && c.open != UIType::NewGameUI;
+    if (c.expected == UIType::SoftPauseUI) {
+        EXPECT_TRUE(softPause);
+        EXPECT_FALSE(newGame);
+        EXPECT_FALSE(mHarness->Facade()->IsFirstFetchOpenAd());
+    } else if (c.expected == UIType::NewGameUI) {
+        EXPECT_TRUE(newGame);
+        EXPECT_FALSE(softPause);
+    } else {
+        EXPECT_FALSE(softPause && c.open != UIType::SoftPauseUI);
+        EXPECT_FALSE(newGame);
+        EXPECT_TRUE(mHarness->Facade()->IsFirstFetchOpenAd());
+    }
+    mHarness->SetPaused(false);
+    EXPECT_FALSE(mHarness->Facade()->IsAndroidClickHome()) << "a resume forgets the home key";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackgroundPause,
+    ::testing::Values(PauseCase{"DuringPlay", UIType::AnrLabel, false, true, false, UIType::SoftPauseUI},
+                      PauseCase{"AfterHomeKey", UIType::AnrLabel, true, true, false, UIType::NewGameUI},
+                      PauseCase{"FromHome", UIType::HomeUI, false, true, false, UIType::AnrLabel},
+                      PauseCase{"FromGameOver", UIType::OverUI, false, true, false, UIType::AnrLabel},
+                      PauseCase{"FromPauseMenu", UIType::PauseUI, false, true, false, UIType::AnrLabel},
+                      PauseCase{"DuringTutorial", UIType::AnrLabel, false, false, false, UIType::AnrLabel},
+                      PauseCase{"DuringPowerUpTutorial", UIType::AnrLabel, false, true, true, UIType::AnrLabel},
+                      PauseCase{"WithSettingsOpen", UIType::SettingUI, false, true, false, UIType::SoftPauseUI}),
+    [](const ::testing::TestParamInfo<PauseCase>& p) { return std::string(p.param.name); });
+
+class PausingLayers : public UiManagerTest, public ::testing::WithParamInterface<std::pair<UIType, bool>> {};
+
+TEST_P(PausingLayers, IsPauseFollowsTheCoveringLayers) {
+    Boot();
+    Ui().HideLayer(UIType::HomeUI);
+    EXPECT_FALSE(Ui().IsPause());
+    Show(GetParam().first);
+    EXPECT_EQ(Ui().IsPause(), GetParam().second) << UITypeName(GetParam().first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, PausingLayers,
+    ::testing::Values(std::pair{UIType::ContinueUI, true}, std::pair{UIType::PropMaskUI, true},
+                      std::pair{UIType::HomeUI, true}, std::pair{UIType::InternetOffUI, true},
+                      std::pair{UIType::NewGameUI, true}, std::pair{UIType::OverUI, true},
+                      std::pair{UIType::PauseUI, true}, std::pair{UIType::QuitUI, true},
+                      std::pair{UIType::Show20UI, true}, std::pair{UIType::SoftPauseUI, true},
+                      std::pair{UIType::ProtoColUI, true}, std::pair{UIType::GameUI, false},
+                      std::pair{UIType::SettingUI, false}, std::pair{UIType::RateUI, false},
+                      std::pair{UIType::DailyChallengeUI, false}, std::pair{UIType::PropUI, false}));
+
+TEST_F(UiManagerTest, PowerUpTutorialCountsAsPause) {
+    Boot();
+    Ui().HideLayer(UIType::HomeUI);
+    static_cast<StandInPropUI*>(Layer(UIType::PropUI))->propTutorial = true;
+    EXPECT_TRUE(Ui().IsPause());
+}
+
+TEST_F(UiManagerTest, ConsentWelcomeIsShownOnceWhenBothFlagsHold) {
+    Boot();
+    RuntimeParam& rp = RuntimeParam::GetInstance();
+    rp.IsGetGDPRCallBack = true;
+    mHarness->Step(3);
+    EXPECT_FALSE(Shown(UIType::GDPRUI)) << "the tracking step has not let it through";
+    rp.IsAttCanCallGDPR = true;
+    mHarness->Step();
+    EXPECT_TRUE(Shown(UIType::GDPRUI));
+    Ui().HideLayer(UIType::GDPRUI);
+    mHarness->Step(3);
+    EXPECT_FALSE(Shown(UIType::GDPRUI)) << "at most once per run";
+    EXPECT_FALSE(Ui().CanShowProtocolUI());
+}
+
+TEST_F(UiManagerTest, ForwardersReachTheirLayers) {
+    Boot();
+    Ui().SetScore(42);
+    Ui().ShowMiddleUI(20, true);
+    auto* game = Ui().GetLayerAs<StandInGameUI>(UIType::GameUI);
+    auto* middle = Ui().GetLayerAs<StandInShow20UI>(UIType::Show20UI);
+    EXPECT_EQ(game->score, 42);
+    ASSERT_EQ(middle->shownFor.size(), 1u);
+    EXPECT_EQ(middle->shownFor[0], (std::pair<int, bool>{20, true}));
+    EXPECT_TRUE(Shown(UIType::Show20UI));
+    EXPECT_FLOAT_EQ(Ui().GetGameUIItemPos().y, 4.0f);
+}
+
+}  // namespace
