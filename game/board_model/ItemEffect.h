@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/jobs/Job.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class ItemController;
 class Item;
 
 class ItemEffect {
-public:
+  public:
     ItemEffect(ItemController* controller, engine::Node* gameArea);
     ~ItemEffect();
 
@@ -39,10 +40,29 @@ public:
     size_t StarPoolSize() const { return mPropStartEffects.size(); }
     size_t HighlightPoolSize() const { return mPropBlockEffects.size(); }
     engine::Node* ComboBanner() const { return mCombo; }
+    // A combo banner is in progress: shown and its last sequence not yet at its end.
+    bool ComboInProgress() const { return !(mComboScale == engine::Tween{}); }
+    const std::vector<std::pair<engine::Node*, bool>>& MergeEffects() const {
+        return mMergeEffects;
+    }
+    const std::vector<engine::Node*>& CopyItemEffects() const { return mCopyItemEffects; }
+    const std::vector<engine::Node*>& BubbleEffects() const { return mBubbleEffects; }
+    const std::vector<engine::Node*>& PropStarEffects() const { return mPropStartEffects; }
+    const std::vector<std::pair<engine::Node*, Item*>>& PropBlockEffects() const {
+        return mPropBlockEffects;
+    }
+    // The newest star flight's path.
+    const std::vector<engine::Vec3>& PropMovePos() const { return mPropMovePos; }
 
-private:
+  private:
     engine::Node* TakeFromPool(std::vector<engine::Node*>& pool,
                                const std::shared_ptr<engine::Template>& tpl, engine::Node* parent);
+    // True once every particle system of a merge burst has stopped.
+    static bool BurstStopped(engine::Node* burst);
+    // The star's flight along its own copy of the path, one point per frame or slower.
+    static engine::Job PropMoveRoutine(std::weak_ptr<int> alive, ItemEffect* self,
+                                       engine::Node* star, std::vector<engine::Vec3> path);
+    void OnPropMoveEnd();
 
     ItemController* mItemController = nullptr;
     engine::Node* mEffectParent = nullptr;
@@ -62,4 +82,6 @@ private:
     engine::Tween mComboScale;
     std::vector<engine::Vec3> mPropMovePos;
     std::vector<std::pair<engine::Node*, Item*>> mPropBlockEffects;  // highlight, owner
+    // Expires with the effects: pending callbacks and jobs check it before touching them.
+    std::shared_ptr<int> mAlive = std::make_shared<int>(0);
 };

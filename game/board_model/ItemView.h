@@ -13,7 +13,7 @@ class ItemController;
 class Item;
 
 class ItemView {
-public:
+  public:
     ItemView(ItemController* controller, std::vector<Item*>* items);
     ~ItemView();
 
@@ -26,8 +26,14 @@ public:
     void EnterEffects(std::function<void()> callback);
     void GameOverEffect(std::function<void()> callback);
 
-private:
+  private:
     void BuildBackground();
+    // The first piece of the board's list standing at that cell, or none.
+    Item* ItemAt(int posIndex) const;
+    // Splits `indices` into groups of a random size from minSize to maxSize, members
+    // drawn uniformly from those left, in the order drawn.
+    static std::vector<std::vector<int>> RandomGroups(std::vector<int> indices, int minSize,
+                                                      int maxSize);
 
     std::shared_ptr<engine::Template> mGameAreaTemplate;
     std::shared_ptr<engine::Template> mItemTemplate;
@@ -38,4 +44,6 @@ private:
     bool mIsPushActionEnd = false;
     std::vector<engine::Node*> mItemBgTransforms;
     std::vector<Item*>* mItems = nullptr;
+    // Expires with the view: pending callbacks check it before touching the view.
+    std::shared_ptr<int> mAlive = std::make_shared<int>(0);
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -151,6 +152,9 @@ struct ScreenCase {
     int height;
     float cell;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class BoardScreenTest : public BoardViewTest, public ::testing::WithParamInterface<ScreenCase> {
   protected:
@@ -315,6 +319,9 @@ struct BurstCase {
     bool shown;
     bool starKind;
 };
+void PrintTo(const BurstCase& c, std::ostream* os) {
+    *os << "number " << c.num;
+}
 
 class MergeBurstTest : public BoardViewTest, public ::testing::WithParamInterface<BurstCase> {};
 
@@ -463,6 +470,9 @@ struct ComboCase {
     bool shown;
     float scale;
 };
+void PrintTo(const ComboCase& c, std::ostream* os) {
+    *os << "count " << c.count;
+}
 
 class ComboBannerTest : public BoardViewTest, public ::testing::WithParamInterface<ComboCase> {};
 
@@ -556,6 +566,9 @@ struct FlightCase {
     bool bendsLeft;
     bool beyondEnds;  // the curve's middle lies outside both ends' columns
 };
+void PrintTo(const FlightCase& c, std::ostream* os) {
+    *os << "cell " << c.posIndex;
+}
 
 class StarFlightTest : public BoardViewTest, public ::testing::WithParamInterface<FlightCase> {};
 
@@ -626,6 +639,9 @@ struct StreakCase {
     // (end cell, distance) in the order up, down, left, right
     std::vector<std::pair<int, int>> streaks;
 };
+void PrintTo(const StreakCase& c, std::ostream* os) {
+    *os << "cell " << c.startIndex;
+}
 
 class StreakTest : public BoardViewTest, public ::testing::WithParamInterface<StreakCase> {};
 

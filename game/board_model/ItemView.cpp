@@ -1,0 +1,203 @@
+#include "board_model/ItemView.h"
+
+#include <string>
+#include <utility>
+
+#include "board/Item.h"
+#include "board/ItemController.h"
+#include "board/TouchController.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Asset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/TemplateReader.h"
+#include "engine/tween/Tween.h"
+#include "record/RuntimeParam.h"
+#include "shell/GameFacade.h"
+
+namespace {
+
+constexpr int kCellCount = 48;
+constexpr float kGrowTime = 0.6f;
+constexpr float kEnterFirstDelay = 0.2f;
+constexpr float kEnterGroupStep = 0.02f;
+constexpr float kGrayGroupStep = 0.12f;
+
+// Cell backgrounds are 2 units smaller than the pieces; both follow the screen's shape.
+float CellBackgroundSize() {
+    int w = engine::Input::ScreenWidth();
+    int h = engine::Input::ScreenHeight();
+    int ratio = w > 0 ? h / w : 1;
+    return ratio >= 2 ? 114.0f : 134.0f;
+}
+
+}  // namespace
+
+ItemView::ItemView(ItemController* controller, std::vector<Item*>* items)
+    : mItemController(controller), mItems(items) {
+    GameFacade* facade = GameFacade::GetInstance();
+    if (facade == nullptr) {
+        engine::Log::Error("ItemView: no game facade");
+        return;
+    }
+    mGameAreaTemplate = facade->LoadAsset<engine::Template>("GameArea");
+    mItemTemplate = facade->LoadAsset<engine::Template>("ItemWood");
+    if (!mGameAreaTemplate || facade->GameCanvas() == nullptr) {
+        engine::Log::Error("ItemView: the game area cannot be built");
+        return;
+    }
+    mTransform = engine::Instantiate(mGameAreaTemplate.get(), facade->GameCanvas());
+    if (mTransform == nullptr) {
+        return;
+    }
+    if (auto* touch = mTransform->GetComponent<TouchController>()) {
+        touch->SetItemController(controller);
+    }
+    mItemParent = mTransform->Find("Items");
+    BuildBackground();
+}
+
+ItemView::~ItemView() = default;
+
+std::vector<std::vector<int>> ItemView::RandomGroups(std::vector<int> indices, int minSize,
+                                                     int maxSize) {
+    std::vector<std::vector<int>> groups;
+    while (!indices.empty()) {
+        int n = engine::Random::Range(minSize, maxSize + 1);
+        std::vector<int> group;
+        for (int i = 0; i < n && !indices.empty(); ++i) {
+            int pick = engine::Random::Range(0, static_cast<int>(indices.size()));
+            group.push_back(indices[static_cast<size_t>(pick)]);
+            indices.erase(indices.begin() + pick);
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+void ItemView::BuildBackground() {
+    const RuntimeParam& rp = RuntimeParam::GetInstance();
+    mBgTransform = mTransform->Find("Bg");
+    if (mBgTransform != nullptr) {
+        mBgTransform->SetSize(rp.GameSize);
+    }
+    engine::Node* parent = mTransform->Find("ItemBgs");
+    auto bgTemplate = GameFacade::GetInstance()->LoadAsset<engine::Template>("ItemBg");
+    if (parent == nullptr || !bgTemplate) {
+        engine::Log::Error("ItemView: no cell backgrounds");
+        return;
+    }
+    const float size = CellBackgroundSize();
+    mItemBgTransforms.reserve(kCellCount);
+    for (int i = 0; i < kCellCount; ++i) {
+        engine::Node* bg = engine::Instantiate(bgTemplate.get(), parent);
+        if (bg == nullptr) {
+            break;
+        }
+        bg->SetLocalPosition(rp.GetItemPos(i));
+        bg->SetSize({size, size});
+        mItemBgTransforms.push_back(bg);
+    }
+}
+
+Item* ItemView::ItemAt(int posIndex) const {
+    if (mItems == nullptr) {
+        return nullptr;
+    }
+    for (Item* item : *mItems) {
+        if (item != nullptr && item->PosIndex() == posIndex) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void ItemView::EnterEffects(std::function<void()> callback) {
+    mIsPushActionEnd = false;
+    for (engine::Node* bg : mItemBgTransforms) {
+        bg->SetLocalScale(engine::Vec3::Zero());
+    }
+    if (mItems != nullptr) {
+        for (Item* item : *mItems) {
+            if (item != nullptr && item->transform() != nullptr) {
+                item->transform()->SetLocalScale(engine::Vec3::Zero());
+            }
+        }
+    }
+    if (mBgTransform != nullptr) {
+        mBgTransform->SetLocalScale(engine::Vec3::Zero());
+    }
+
+    std::vector<int> positions(kCellCount);
+    for (int i = 0; i < kCellCount; ++i) {
+        positions[static_cast<size_t>(i)] = i;
+    }
+    std::vector<std::vector<int>> groups = RandomGroups(positions, 2, 3);
+
+    if (mBgTransform != nullptr) {
+        engine::tween::Scale(mBgTransform, engine::Vec3{1.01f, 1.01f, 1.0f}, kGrowTime)
+            .SetEase(engine::Ease::OutBack);
+    }
+    auto shared = std::make_shared<std::function<void()>>(std::move(callback));
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const bool last = k + 1 == groups.size();
+        const float delay = kEnterFirstDelay + kEnterGroupStep * static_cast<float>(k);
+        engine::Tween seq = engine::tween::Sequence();
+        seq.AppendInterval(delay);
+        seq.AppendCallback(
+            [this, alive = std::weak_ptr<int>(mAlive), group = groups[k], last, shared] {
+                if (alive.expired()) {
+                    return;
+                }
+                for (int pos : group) {
+                    if (pos >= 0 && pos < static_cast<int>(mItemBgTransforms.size())) {
+                        engine::tween::Scale(mItemBgTransforms[static_cast<size_t>(pos)], 1.0f,
+                                             kGrowTime)
+                            .SetEase(engine::Ease::OutBack);
+                    }
+                    if (Item* item = ItemAt(pos); item != nullptr && item->transform() != nullptr) {
+                        engine::tween::Scale(item->transform(), 1.0f, kGrowTime)
+                            .SetEase(engine::Ease::OutBack);
+                    }
+                }
+                if (last) {
+                    // The board takes input while the last group is still growing.
+                    mIsPushActionEnd = true;
+                    if (*shared) {
+                        (*shared)();
+                    }
+                }
+            });
+    }
+}
+
+void ItemView::GameOverEffect(std::function<void()> callback) {
+    const size_t count = mItems != nullptr ? mItems->size() : 0;
+    if (count == 0) {
+        // Nothing to grey: the flow still needs its callback to go on.
+        engine::tween::Sequence().AppendCallback([callback = std::move(callback)] {
+            if (callback) {
+                callback();
+            }
+        });
+        return;
+    }
+    std::vector<int> indices(count);
+    for (size_t i = 0; i < count; ++i) {
+        indices[i] = static_cast<int>(i);
+    }
+    std::vector<std::vector<int>> groups = RandomGroups(indices, 4, 7);
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const float delay = kGrayGroupStep * static_cast<float>(k);
+        const auto& group = groups[k];
+        for (size_t j = 0; j < group.size(); ++j) {
+            Item* item = (*mItems)[static_cast<size_t>(group[j])];
+            if (item == nullptr) {
+                continue;
+            }
+            const bool lastOne = k + 1 == groups.size() && j + 1 == group.size();
+            item->SetGameOverEffect(delay, lastOne ? callback : std::function<void()>());
+        }
+    }
+}
