@@ -36,7 +36,9 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
     }
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 void AppendEntry(std::string& out, int32_t a, int32_t b) {
     out += std::to_string(a);
@@ -84,11 +86,17 @@ ItemModel::ItemModel() {
     mWriter.Start(sWriterPeriodMs, [this](bool last) { ThreadSaveDate(last); });
 }
 
-ItemModel::~ItemModel() { Shutdown(); }
+ItemModel::~ItemModel() {
+    Shutdown();
+}
 
-void ItemModel::Shutdown() { mWriter.Stop(); }
+void ItemModel::Shutdown() {
+    mWriter.Stop();
+}
 
-void ItemModel::RunWriterPassForTests() { mWriter.RunPassForTests(); }
+void ItemModel::RunWriterPassForTests() {
+    mWriter.RunPassForTests();
+}
 
 // ---- reading (once, at construction)
 
@@ -175,7 +183,9 @@ int32_t ItemModel::ParseIntOrZero(std::string_view t) {
 
 // ---- the game thread's side
 
-void ItemModel::SetItems(std::vector<Item*>* items) { mItems = items; }
+void ItemModel::SetItems(std::vector<Item*>* items) {
+    mItems = items;
+}
 
 ItemModel::DailyValues ItemModel::CurrentDailyValues() {
     DailyValues d;
@@ -441,9 +451,9 @@ std::string ItemModel::FormatRecord(const Record& r) {
     out += r.itemConnectData;
     out += ',';
     out += r.scoreData;
-    for (int32_t v : {r.gameMode, r.daily.dailyTargetNumber, r.daily.dailyTargetCount,
-                      r.daily.dailyTargetIndex, r.daily.dailyNowCount, r.daily.selectYear,
-                      r.daily.selectMonth, r.daily.selectDay}) {
+    for (int32_t v :
+         {r.gameMode, r.daily.dailyTargetNumber, r.daily.dailyTargetCount, r.daily.dailyTargetIndex,
+          r.daily.dailyNowCount, r.daily.selectYear, r.daily.selectMonth, r.daily.selectDay}) {
         out += ',';
         out += std::to_string(v);
     }

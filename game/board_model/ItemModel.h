@@ -22,7 +22,7 @@
 class Item;
 
 class ItemModel {
-public:
+  public:
     static constexpr int kWriterPeriodMs = 1000;
     static constexpr const char* kFileName = "/qaszv.bytes";
     // A link slot with no partner.
@@ -51,11 +51,11 @@ public:
 
     // The eleven fields of the file.
     struct Record {
-        std::string itemData;          // 0: pieces text
-        std::string itemConnectData;   // 1: links text
-        std::string scoreData = "0";   // 2: score, as it stands
-        int32_t gameMode = 0;          // 3: GameType
-        DailyValues daily;             // 4..10
+        std::string itemData;         // 0: pieces text
+        std::string itemConnectData;  // 1: links text
+        std::string scoreData = "0";  // 2: score, as it stands
+        int32_t gameMode = 0;         // 3: GameType
+        DailyValues daily;            // 4..10
         bool operator==(const Record&) const = default;
     };
 
@@ -121,7 +121,7 @@ public:
     // A decimal integer (surrounding white space and a sign allowed), or 0.
     static int32_t ParseIntOrZero(std::string_view text);
 
-private:
+  private:
     struct Request {
         bool save = false;
         bool hasItems = false;  // a list of pieces was attached at the request

@@ -1,8 +1,14 @@
 #include "GameShutdown.h"
 
 #include "board_model/ItemModel.h"
+#include "daily/DailyDate.h"
+#include "shell/GameFacade.h"
+#include "ui/UiManager.h"
 
 void ShutdownGameWriters() {
-    // The daily calendar's writer stops here as well once it lands.
-    ItemModel::GetInstance();
+    ItemModel::GetInstance().Shutdown();
+    GameFacade* facade = GameFacade::GetInstance();
+    if (facade != nullptr && facade->uiManager() != nullptr && facade->uiManager()->dailyDate() != nullptr) {
+        facade->uiManager()->dailyDate()->Shutdown();
+    }
 }

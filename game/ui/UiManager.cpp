@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "daily/DailyDate.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "record/RuntimeParam.h"
@@ -52,11 +53,14 @@ UiManager::Registrar& RegistrarSlot() {
 
 void UiManager::SetLayerRegistrar(Registrar r) { RegistrarSlot() = std::move(r); }
 
-UiManager::UiManager() {
-    // The daily calendar (DailyDate) is created here once its file writer lands.
-}
+UiManager::UiManager() : mDailyDate(std::make_unique<DailyDate>()) {}
 
-UiManager::~UiManager() = default;
+UiManager::~UiManager() {
+    // The calendar's writer ends with a last write of what is pending.
+    if (mDailyDate) {
+        mDailyDate->Shutdown();
+    }
+}
 
 void UiManager::Init() {
     IManager::Init();

@@ -40,7 +40,7 @@ public:
         return dynamic_cast<T*>(GetLayer(type));
     }
     GameFacade* gameFacade() const { return mFacade; }
-    DailyDate* dailyDate() const { return mDailyDate; }
+    DailyDate* dailyDate() const { return mDailyDate.get(); }
 
     // ---- forwarders (each calls one operation of one layer; nothing when that layer
     // is not registered)
@@ -73,7 +73,7 @@ public:
 private:
     void RegisterLayers();
 
-    DailyDate* mDailyDate = nullptr;  // the daily calendar lands with its file writer
+    std::unique_ptr<DailyDate> mDailyDate;
     std::vector<std::pair<UIType, std::unique_ptr<IUiBase>>> mLayerList;  // insertion order
     bool mCanShowProtocolUI = false;
 };

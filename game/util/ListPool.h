@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 template <class T>
@@ -33,7 +34,8 @@ public:
                 return c;
             }
         }
-        auto* c = new std::vector<T>();  // lives as long as the pool: never freed
+        Owned().push_back(std::make_unique<std::vector<T>>());  // lives as long as the pool
+        std::vector<T>* c = Owned().back().get();
         objs.push_back(c);
         flags.push_back(true);
         return c;
@@ -65,6 +67,10 @@ private:
     static std::vector<bool>& Flags() {
         static std::vector<bool> flags;
         return flags;
+    }
+    static std::vector<std::unique_ptr<std::vector<T>>>& Owned() {
+        static std::vector<std::unique_ptr<std::vector<T>>> owned;
+        return owned;
     }
     // A container outside the pool (the pool's lists disagree); kept alive for the run.
     static std::vector<T>* Orphan() {
@@ -99,7 +105,8 @@ public:
                 return c;
             }
         }
-        auto* c = new std::map<K, V>();
+        Owned().push_back(std::make_unique<std::map<K, V>>());
+        std::map<K, V>* c = Owned().back().get();
         objs.push_back(c);
         flags.push_back(true);
         return c;
@@ -130,6 +137,10 @@ private:
     static std::vector<bool>& Flags() {
         static std::vector<bool> flags;
         return flags;
+    }
+    static std::vector<std::unique_ptr<std::map<K, V>>>& Owned() {
+        static std::vector<std::unique_ptr<std::map<K, V>>> owned;
+        return owned;
     }
     static std::map<K, V>* Orphan() {
         static std::list<std::map<K, V>> orphans;

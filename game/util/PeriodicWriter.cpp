@@ -37,7 +37,9 @@ bool PeriodicWriter::Running() const {
     return mRunning && !mStop;
 }
 
-void PeriodicWriter::SetPeriodMs(int ms) { mPeriodMs.store(std::max(1, ms)); }
+void PeriodicWriter::SetPeriodMs(int ms) {
+    mPeriodMs.store(std::max(1, ms));
+}
 
 void PeriodicWriter::RunPassForTests() {
     std::unique_lock lock(mMutex);

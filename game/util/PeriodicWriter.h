@@ -10,7 +10,7 @@
 #include <thread>
 
 class PeriodicWriter {
-public:
+  public:
     // `last` is true for the pass that Stop() asks for.
     using Pass = std::function<void(bool last)>;
 
@@ -33,7 +33,7 @@ public:
     // this call has run (nothing when the thread is not running).
     void RunPassForTests();
 
-private:
+  private:
     void Loop();
 
     Pass mPass;

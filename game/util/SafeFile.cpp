@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -19,7 +19,8 @@ SafeFile::Ops& CurrentOps() {
 }
 
 std::string Why(const char* step, const std::string& path, int err) {
-    return std::string(step) + " " + path + ": " + std::strerror(err);
+    // The category's message is thread-safe, unlike strerror.
+    return std::string(step) + " " + path + ": " + std::generic_category().message(err);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -45,9 +46,13 @@ ssize_t SafeFile::Ops::Write(int fd, const char* data, size_t size) {
     return ::write(fd, data, size);
 }
 
-int SafeFile::Ops::Sync(int fd) { return ::fsync(fd); }
+int SafeFile::Ops::Sync(int fd) {
+    return ::fsync(fd);
+}
 
-int SafeFile::Ops::Close(int fd) { return ::close(fd); }
+int SafeFile::Ops::Close(int fd) {
+    return ::close(fd);
+}
 
 int SafeFile::Ops::Rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
@@ -65,14 +70,19 @@ int SafeFile::Ops::SyncFolder(const std::string& folder) {
     return rc;
 }
 
-int SafeFile::Ops::Remove(const std::string& path) { return ::unlink(path.c_str()); }
-
-SafeFile::Ops& SafeFile::RealOps() {
-    static Ops real;
-    return real;
+int SafeFile::Ops::Remove(const std::string& path) {
+    return ::unlink(path.c_str());
 }
 
-void SafeFile::SetOpsForTests(Ops* ops) { gOverride.store(ops, std::memory_order_release); }
+SafeFile::Ops& SafeFile::RealOps() {
+    // Never destroyed: a writer's last pass may run while statics are torn down.
+    static Ops* real = new Ops();
+    return *real;
+}
+
+void SafeFile::SetOpsForTests(Ops* ops) {
+    gOverride.store(ops, std::memory_order_release);
+}
 
 bool SafeFile::Replace(const std::string& path, std::string_view bytes, std::string* error) {
     Ops& ops = CurrentOps();

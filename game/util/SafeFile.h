@@ -12,11 +12,11 @@
 #include <string_view>
 
 class SafeFile {
-public:
+  public:
     // The file operations one write goes through, in order. Tests replace them to make
     // a step fail; every operation returns what its POSIX namesake returns, with errno.
     class Ops {
-    public:
+      public:
         virtual ~Ops() = default;
         // Creates or truncates the temporary file for writing; a descriptor or -1.
         virtual int Open(const std::string& path);
