@@ -20,7 +20,7 @@ class ItemController;
 class ItemStateControl;
 
 class Item {
-public:
+  public:
     static constexpr int PropStarNumber = -10;
     static constexpr int BubbileID = 100;
 
@@ -52,6 +52,8 @@ public:
     engine::Image* Img() const { return mImg; }
     std::vector<Item*>& Items() const { return *mItems; }
     std::array<float, 4>& MoveBorder() { return mMoveBorder; }  // top, bottom, left, right
+    // The board's outer limits (the drag limits before any neighbour is considered).
+    void ResetMoveBorder();
     std::vector<Item*>& Neighbors() { return mNeighbors; }
     ItemStateType NowState() const;
     ItemStateControl* StateControl() const { return mItemStateControl.get(); }
@@ -71,6 +73,12 @@ public:
     void SetIsVisit(bool v) { mIsVisit = v; }
     void SetIsShow(bool show);  // ignored while the piece is in Delete
     ItemController* Controller() const { return mItemController; }
+    engine::Node* BubbleImg() const { return mBubbleImg; }
+    // 0: "ConnectLineUp", 1: "ConnectLineLeft".
+    engine::Node* ConnectLine(int i) const { return mConnectLines[i]; }
+    // Counts the piece's lives: +1 at every Init (a delayed action on a piece that has
+    // been recycled since must not touch the new piece).
+    unsigned InitCount() const { return mInitCount; }
 
     // Links to the linked neighbour in each direction (symmetric).
     Item* ItemUp = nullptr;
@@ -78,8 +86,9 @@ public:
     Item* ItemLeft = nullptr;
     Item* ItemRight = nullptr;
 
-private:
+  private:
     void SetNumber(int num);
+    void RefreshConnectLineSize();
 
     ItemController* mItemController = nullptr;
     engine::Node* mTransform = nullptr;
@@ -100,4 +109,7 @@ private:
     float mBubbleBigScale = 1.07f;
     float mBubbleIdleSpeed = 0.0025f;
     std::unique_ptr<ItemStateControl> mItemStateControl;
+    unsigned mInitCount = 0;
+    std::shared_ptr<int> mAlive = std::make_shared<int>(0);  // delayed actions watch it
+    std::unique_ptr<engine::Node> mOwnedNode;                // only when no parent was given
 };

@@ -2,13 +2,19 @@
 // The board's manager: the piece list and pool, set-up and new rows, the frame update
 // with its settled-frame cycle, merges, scoring, bubbles, milestones, game over and
 // the revive clean-up, and the touch selection.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "shell/IManager.h"
 
+namespace engine {
+class Node;
+class Template;
+}  // namespace engine
 class Item;
 class ItemView;
 class ItemEffect;
@@ -16,7 +22,7 @@ class GameTutorial;
 class UiManager;
 
 class ItemController : public IManager {
-public:
+  public:
     ItemController();
     ~ItemController() override;
 
@@ -73,8 +79,14 @@ public:
     bool CanShow20UI() const { return mCanShow20UI; }
     bool CanShow15UI() const { return mCanShow15UI; }
     int ComboCount() const { return mComboCount; }
+    // Merges made since the controller was created (statistics for the simulator).
+    int64_t MergeCount() const { return mMergeCount; }
+    // The revive's half-second wait before the board moves down (the board is busy).
+    bool IsReviving() const { return mIsReviving; }
+    // Expires with the controller (delayed actions on the board watch it).
+    std::weak_ptr<int> AliveToken() const { return mAlive; }
 
-private:
+  private:
     friend class ItemControllerTestAccess;
 
     Item* CreateItem(int posIndex, int num);
@@ -93,12 +105,23 @@ private:
     void AllFalldown();
     void CheckMergeTo20();
     void AddScore(int n, int combo);
+    bool CheckGameOver() const;
+    // Takes the pieces off the board (vibrating once) and notes their cells.
+    void RemoveItemsToCollect(const std::vector<Item*>& pieces, std::vector<int>& cells);
+    // Flies a copy of each cell's piece with `sprite` to the HUD; `arrive` runs per copy,
+    // `last` once after the last one.
+    void FlyCopies(const std::vector<int>& cells, const std::string& sprite,
+                   std::function<void()> arrive, std::function<void()> last);
+    void DropSelectedAndClear();
+    void AfterContinueMoveDown();
 
     static inline std::vector<Item*> mItems;
     std::vector<Item*> mDeleteItems;
     std::vector<std::unique_ptr<Item>> mAllItems;  // owns every piece ever made
 
     UiManager* mUiManager = nullptr;
+    engine::Node* mItemParent = nullptr;              // the view's "Items"
+    std::shared_ptr<engine::Template> mItemTemplate;  // the view's piece template
     std::unique_ptr<ItemView> mItemView;
     std::unique_ptr<ItemEffect> mItemEffect;
     std::unique_ptr<GameTutorial> mGameTutorial;
@@ -109,4 +132,7 @@ private:
     bool mCanShow15UI = true;
     Item* mSelectItem = nullptr;
     int mComboCount = 0;
+    int64_t mMergeCount = 0;
+    bool mIsReviving = false;
+    std::shared_ptr<int> mAlive = std::make_shared<int>(0);  // delayed actions watch it
 };

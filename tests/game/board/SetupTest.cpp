@@ -313,15 +313,11 @@ TEST_F(BoardGame, ReviveClearsTheBottomFourRows) {
     ASSERT_EQ(mHarness->Facade()->gameStateManager()->CurrentState(), GameStateType::Revive);
     EXPECT_EQ(Rp().NowContinueCount(), 0);
     mHarness->Facade()->ShowReward(RewardType::Revive);
-    ASSERT_TRUE(mHarness->StepUntil(
-        [] {
-            return RuntimeParam::GetInstance().RewardState == -1 &&
-                   ItemController::Items().size() == 5;
-        },
-        60 * 30))
-        << "the video ended and the bottom four rows cleared\n"
+    ASSERT_TRUE(mHarness->StepUntil([this] { return Board()->IsReviving(); }, 60 * 30))
+        << "the video ended and the revive began\n"
         << Describe();
-    EXPECT_TRUE(Board()->IsReviving());
+    EXPECT_EQ(Rp().RewardState, -1);
+    EXPECT_EQ(Items().size(), upper.size()) << "the bottom four rows are cleared at once";
     EXPECT_FALSE(Board()->IsItemAllIdle()) << "busy until the board moves down";
     Step(31);
     ASSERT_TRUE(Settle()) << Describe();
@@ -332,6 +328,33 @@ TEST_F(BoardGame, ReviveClearsTheBottomFourRows) {
     for (Item* it : Items()) {
         EXPECT_LT(it->Row(), 4);
     }
+}
+
+// Regression: a bubble freed by the revive's clean-up used to let a fall pass run in the
+// half second before the board moved down, so the shift pushed pieces off the board.
+TEST_F(BoardGame, ReviveWithAFreedBubbleKeepsEveryPieceOnTheBoard) {
+    HarnessConfig cfg;
+    cfg.storeSets = {{"turorial", "1"}};
+    cfg.desktopServices = true;
+    cfg.adSeconds = 0.05f;
+    Boot(cfg);
+    Rp().SetNowContinueCount(1);
+    // The bubble at 27 hangs on the 6 at 21 (row 3), which the revive removes.
+    ContinueBoard("0_1|6_2|12_3|18_4|24_5|30_6|36_7|42_8|5_9|4_9|3_5|9_2|15_4|21_6|27_100|33_5",
+                  "21_27");
+    ASSERT_TRUE(At(27)->IsBubble());
+    mHarness->Facade()->CreateRowItems();
+    Step(2);
+    ASSERT_EQ(mHarness->Facade()->gameStateManager()->CurrentState(), GameStateType::Revive);
+    mHarness->Facade()->ShowReward(RewardType::Revive);
+    ASSERT_TRUE(mHarness->StepUntil([this] { return Board()->IsReviving(); }, 60 * 30));
+    EXPECT_EQ(At(27), nullptr) << "the freed bubble popped";
+    Step(31);  // every frame is checked: nothing may leave the board
+    ASSERT_TRUE(Settle()) << Describe();
+    EXPECT_EQ(NumberAt(0), 5);
+    EXPECT_EQ(NumberAt(18), 8);
+    EXPECT_EQ(NumberAt(3), 5) << "the 5 above the bubble fell to the floor\n" << Describe();
+    EXPECT_EQ(Items().size(), 5u);
 }
 
 // ---- the first start: the scripted board and first row

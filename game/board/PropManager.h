@@ -1,0 +1,35 @@
+#pragma once
+// The power-up: whether it is armed, and the cross blast that clears the touched
+// piece's row and column in a wave spreading outward.
+#include <map>
+#include <vector>
+
+#include "board/PropType.h"
+#include "shell/IManager.h"
+
+class Item;
+class ItemController;
+
+class PropManager : public IManager {
+  public:
+    void Init() override;
+
+    PropType NowPropType() const { return mNowPropType; }
+    void SetNowPropType(PropType type) { mNowPropType = type; }
+    // Given by the facade after the initialisation pass.
+    void SetItems(std::vector<Item*>* items) { mItems = items; }
+    void SetItemController(ItemController* controller) { mItemController = controller; }
+    ItemController* itemController() const { return mItemController; }
+
+    // Prop1 with at least 6 charge units; the second argument changes nothing.
+    bool CanUseProp(PropType type, bool isShowTxtHint) const;
+    // The power-up's own tutorial is run by its screens; nothing here runs one.
+    bool IsTutorial() const { return false; }
+    void UserProp1(Item* item);
+
+  private:
+    PropType mNowPropType = PropType::None;
+    std::vector<Item*>* mItems = nullptr;
+    ItemController* mItemController = nullptr;
+    std::map<int, std::vector<Item*>> mDeleteItems;  // distance from the touched piece -> pieces
+};
