@@ -15,7 +15,8 @@ PLONKIT_BUILD_TYPE=Debug "$root/scripts/build.sh" "$root/build/asan" -DPLONKIT_S
 status=0
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" --timeout 600 || status=1
 
-PLONKIT_BUILD_TYPE=Debug "$root/scripts/build.sh" "$root/build/tsan" -DPLONKIT_TSAN=ON -DPLONKIT_BUILD_BENCHMARKS=OFF
+cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLONKIT_TSAN=ON -DPLONKIT_BUILD_BENCHMARKS=OFF
+cmake --build "$root/build/tsan" -j "$jobs" --target plonkit_thread_tests plonkit_content
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" --timeout 600 -L threads || status=1
 

@@ -1,6 +1,8 @@
 #include "Autoplay.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -44,14 +46,15 @@ public:
             if (!mAnswered) {
                 mAnswered = true;
                 if (Pick(2) == 0) {
-                    f->ShowReward(RewardType::Revive);  // watch the video
+                    f->ShowReward(RewardType::Revive);  // watch the video; play goes on after it
                 } else {
                     f->SetGameState(GameStateType::Over);  // decline the offer
                 }
+                return;
             }
-            return;
+        } else {
+            mAnswered = false;
         }
-        mAnswered = false;
         ItemController* board = f->itemController();
         if (!board->IsItemAllIdle()) {
             return;
@@ -84,7 +87,16 @@ public:
         }
         int from = p->PosIndex();
         int to;
-        if (Pick(3) == 0) {
+        // Mostly as a player would: toward an equal piece; sometimes anywhere.
+        std::vector<Item*> equal;
+        for (Item* q : pieces) {
+            if (q != p && q->Number() == p->Number()) {
+                equal.push_back(q);
+            }
+        }
+        if (!equal.empty() && Pick(10) < 7) {
+            to = equal[static_cast<size_t>(Pick(static_cast<int>(equal.size())))]->PosIndex();
+        } else if (Pick(3) == 0) {
             to = Pick(8) * 6 + p->Col();  // along the column
         } else {
             to = p->Row() * 6 + Pick(6);  // along the row
@@ -139,6 +151,9 @@ AutoplayResult RunAutoplay(GameHarness& h, int games, int seed, int64_t maxFrame
         GameFacade* f = h.Facade();
         GameStateType now = f->gameStateManager()->CurrentState();
         if (now != last) {
+            if (std::getenv("PLONKIT_BOT_TRACE") != nullptr) {
+                std::fprintf(stderr, "frame %d: %s -> %s\n", h.Frame(), GameStateTypeName(last), GameStateTypeName(now));
+            }
             if (now == GameStateType::Replay) {
                 inGame = true;
             }
