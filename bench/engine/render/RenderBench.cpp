@@ -186,8 +186,9 @@ void BM_LoadingScreen(benchmark::State& state) {
     canvas->AddComponent<Canvas>();
     Application::FitCanvases();
     Node* screen = Instantiate(tpl.get(), canvas);
-    if (Node* text = screen != nullptr ? screen->Find("Text") : nullptr) {
-        text->GetComponent<Text>()->text = "Loading...";
+    Node* label = screen != nullptr ? screen->Find("Text") : nullptr;
+    if (Text* t = label != nullptr ? label->GetComponent<Text>() : nullptr) {
+        t->text = "Loading...";
     }
     SdlOffscreen shot(SdlOffscreen::Kind::Software, FontSet::FromFolder(PLONKIT_BENCH_FONT_DIR));
     shot.Render(w, h);

@@ -1,0 +1,89 @@
+// The fonts the build ships: every character the game can show has a glyph in every face,
+// and all of them together stay small.
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/FontSet.h"
+
+namespace engine {
+namespace {
+
+std::vector<uint32_t> CodePoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
+        uint32_t cp = n == 1 ? b : (b & (0x7Fu >> n));
+        for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k) {
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3Fu);
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+TEST(FontCoverageTest, EveryFaceHasEveryCharacterOfTheTextTable) {
+    std::ifstream in(PLONKIT_TEST_TEXT_TABLE, std::ios::binary);
+    ASSERT_TRUE(in) << PLONKIT_TEST_TEXT_TABLE;
+    std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint32_t> wanted;
+    for (uint32_t cp : CodePoints(table)) {
+        if (cp >= 0x20 && cp != 0xFEFF) {
+            wanted.push_back(cp);
+        }
+    }
+    for (uint32_t cp = 0x20; cp < 0x7F; ++cp) {
+        wanted.push_back(cp);
+    }
+    for (uint32_t cp : {0xD7u, 0xB7u, 0x2026u, 0x2605u}) {  // × · … ★
+        wanted.push_back(cp);
+    }
+    ASSERT_EQ(TTF_Init(), 0);
+    int faces = 0;
+    for (const char* tag : {"jp", "sc", "tc"}) {
+        for (const char* weight : {"regular", "bold"}) {
+            std::string path =
+                std::string(PLONKIT_TEST_FONT_DIR) + "/plonkit-" + tag + "-" + weight + ".otf";
+            TTF_Font* f = TTF_OpenFont(path.c_str(), 20);
+            ASSERT_NE(f, nullptr) << path;
+            ++faces;
+            int missing = 0;
+            for (uint32_t cp : wanted) {
+                if (TTF_GlyphIsProvided32(f, cp) == 0 && missing++ < 5) {
+                    ADD_FAILURE() << path << " has no glyph for U+" << std::hex << cp;
+                }
+            }
+            TTF_CloseFont(f);
+        }
+    }
+    TTF_Quit();
+    EXPECT_EQ(faces, 6);
+}
+
+TEST(FontCoverageTest, ShippedFontsStaySmallAndAreFound) {
+    uintmax_t total = 0;
+    for (const auto& e : std::filesystem::directory_iterator(PLONKIT_TEST_FONT_DIR)) {
+        total += e.file_size();
+    }
+    EXPECT_LT(total, uintmax_t{4} << 20);
+    FontSet set = FontSet::FromFolder(PLONKIT_TEST_FONT_DIR);
+    using S = FontLanguage::Script;
+    EXPECT_NE(set.For(S::Japanese).regular.path.find("plonkit-jp-regular"), std::string::npos);
+    EXPECT_NE(set.For(S::SimplifiedChinese).bold.path.find("plonkit-sc-bold"), std::string::npos);
+    EXPECT_NE(set.For(S::TraditionalChinese).regular.path.find("plonkit-tc-regular"),
+              std::string::npos);
+    EXPECT_FALSE(set.For(S::Other).regular.path.empty());
+    EXPECT_TRUE(FontSet::FromFolder("/nonexistent").Empty());
+}
+
+}  // namespace
+}  // namespace engine
