@@ -303,22 +303,23 @@ bool SdlRenderer::CopyQuad(const DrawVertex* q[4], const DrawBatch& b, SDL_Textu
     SDL_SetTextureColorMod(tex, tl.r, tl.g, tl.b);
     SDL_SetTextureAlphaMod(tex, tl.a);
     if (upright) {
-        SDL_FRect dst{tl.x, tl.y, w, h};
-        // Within half a pixel of the picture's own size: copy it one to one, on whole pixels.
-        if (std::fabs(w - static_cast<float>(src.w)) < 0.5f &&
-            std::fabs(h - static_cast<float>(src.h)) < 0.5f) {
-            dst = {std::floor(tl.x + 0.5f), std::floor(tl.y + 0.5f), static_cast<float>(src.w),
-                   static_cast<float>(src.h)};
+        // Whole pixels, rounding each edge rather than the size: quads that share an edge
+        // (the pieces of a sliced image) then meet without a gap or an overlap.
+        const float x0 = std::floor(tl.x + 0.5f);
+        const float y0 = std::floor(tl.y + 0.5f);
+        const float x1 = std::floor(tl.x + w + 0.5f);
+        const float y1 = std::floor(tl.y + h + 0.5f);
+        if (x1 <= x0 || y1 <= y0) {
+            return true;  // less than half a pixel: nothing to draw
         }
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         // Drawn scaled: use the copy stretched to this size when there is one.
-        const int dw = static_cast<int>(std::lround(dst.w));
-        const int dh = static_cast<int>(std::lround(dst.h));
+        const int dw = static_cast<int>(dst.w);
+        const int dh = static_cast<int>(dst.h);
         if ((dw != src.w || dh != src.h) && b.source == TextureSource::Asset) {
             if (SDL_Texture* scaled = mTextures->Scaled(b.texture, b.gray, src, dw, dh, mFrame)) {
                 tex = scaled;
                 src = {0, 0, dw, dh};
-                dst = {std::floor(tl.x + 0.5f), std::floor(tl.y + 0.5f), static_cast<float>(dw),
-                       static_cast<float>(dh)};
                 SDL_SetTextureColorMod(tex, tl.r, tl.g, tl.b);
                 SDL_SetTextureAlphaMod(tex, tl.a);
             }
