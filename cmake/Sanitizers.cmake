@@ -9,3 +9,13 @@ if(PLONKIT_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+if(PLONKIT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PLONKIT_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's main.
+  # (clang 14 cannot build coroutines with UndefinedBehaviorSanitizer and coverage together,
+  # so the libraries take AddressSanitizer only.)
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
+endif()

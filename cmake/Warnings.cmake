@@ -5,6 +5,10 @@ function(plonkit_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
       -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
       -Wimplicit-fallthrough)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # g++ 12 at -O2/-O3 reports -Wrestrict inside libstdc++'s string code (false positives).
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(PLONKIT_WARNINGS_AS_ERRORS)
       target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -87,9 +87,8 @@ struct Hit {
     Node* node = nullptr;
 };
 
-bool Contains(Node* node, Vec3 world) {
-    Affine inv = node->WorldMatrix().Inverse();
-    Vec2 p = inv.Apply({world.x, world.y});
+bool Contains(Node* node, const Affine& world, Vec3 point) {
+    Vec2 p = world.Inverse().Apply({point.x, point.y});
     Vec2 size = node->Size();
     Vec2 pivot = node->Pivot();
     float x0 = -pivot.x * size.x;
@@ -97,22 +96,30 @@ bool Contains(Node* node, Vec3 world) {
     return p.x >= x0 && p.x <= x0 + size.x && p.y >= y0 && p.y <= y0 + size.y;
 }
 
-void Collect(Node* node, Vec3 world, Node*& top) {
+// Walks the tree once with the world matrices passed down (no per-node parent walks) and
+// the components' kind marks (no dynamic_cast): this runs for every drag frame.
+void Collect(Node* node, const Affine& parent, Vec3 point, Node*& top) {
     if (!node->ActiveInHierarchy() || node->IsDestroyed()) {
         return;
     }
-    if (auto* g = node->GetComponent<CanvasGroup>(); g != nullptr && !g->blocksRaycasts) {
-        return;
-    }
+    bool hasGraphic = false;
     for (size_t i = 0; i < node->ComponentCount(); ++i) {
-        auto* gr = dynamic_cast<Graphic*>(node->ComponentAt(i));
-        if (gr != nullptr && gr->Enabled() && gr->raycastTarget && Contains(node, world)) {
-            top = node;  // later in draw order is on top
-            break;
+        Component* c = node->ComponentAt(i);
+        uint8_t kind = c->KindFlags();
+        if ((kind & Component::kKindCanvasGroup) != 0 && !static_cast<CanvasGroup*>(c)->blocksRaycasts) {
+            return;
+        }
+        if ((kind & Component::kKindGraphic) != 0) {
+            auto* gr = static_cast<Graphic*>(c);
+            hasGraphic = hasGraphic || (gr->Enabled() && gr->raycastTarget);
         }
     }
+    Affine world = parent * node->LocalMatrix();
+    if (hasGraphic && Contains(node, world, point)) {
+        top = node;  // later in draw order is on top
+    }
     for (size_t i = 0; i < node->ChildCount(); ++i) {
-        Collect(node->Child(i), world, top);
+        Collect(node->Child(i), world, point, top);
     }
 }
 
@@ -336,7 +343,7 @@ Node* RaycastTop(Vec2 screen) {
     auto& canvases = S().canvases;
     CollectCanvases(canvases);
     for (auto& entry : canvases) {
-        Collect(entry.second, world, top);
+        Collect(entry.second, Affine{}, world, top);
     }
     return top;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Components attach behaviour or drawable data to a node. Behaviours get the
 // frame callbacks; plain components are data the renderer and input read.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,9 +29,14 @@ public:
     // Called once the component's node tree has been added to the world.
     virtual void OnAttach() {}
 
+    // Cheap type marks for the per-frame walks (raycasts), which avoid dynamic_cast.
+    enum KindFlag : uint8_t { kKindGraphic = 1, kKindCanvasGroup = 2 };
+    uint8_t KindFlags() const { return mKindFlags; }
+
 protected:
     Component() = default;
-    Component(const Component& other) : mEnabled(other.mEnabled) {}
+    Component(const Component& other) : mKindFlags(other.mKindFlags), mEnabled(other.mEnabled) {}
+    uint8_t mKindFlags = 0;
     Component& operator=(const Component&) = delete;
 
 private:

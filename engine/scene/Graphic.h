@@ -28,7 +28,7 @@ class Graphic : public Component {
     void OnAttach() override;
 
   protected:
-    Graphic() = default;
+    Graphic() { mKindFlags |= kKindGraphic; }
     Graphic(const Graphic&) = default;
 
   private:
@@ -101,6 +101,8 @@ class Text : public ComponentOf<Text, Graphic> {
 // Opacity for a whole subtree; can also stop touches from reaching it.
 class CanvasGroup : public ComponentOf<CanvasGroup> {
   public:
+    CanvasGroup() { mKindFlags |= kKindCanvasGroup; }
+    CanvasGroup(const CanvasGroup&) = default;
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::SetEcho(!opt.quiet);
-    InstallSimScreenshots();
+    if (!opt.shots.empty()) {
+        InstallSimScreenshots();  // pixels are decoded only when pictures are asked for
+    }
 
     HarnessConfig cfg;
     cfg.dataDir = opt.dataDir;
