@@ -1,7 +1,8 @@
 #include "board/BoardInvariants.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <memory>
 #include <sstream>
 
 #include "board/Item.h"
@@ -20,32 +21,59 @@ bool IsOrdinary(const Item* it) {
     return !it->IsBubble() && it->Number() >= 1 && it->Number() != Item::BubbileID;
 }
 
+// The report is built only when something is wrong: the bot checks every frame.
+class Report {
+  public:
+    std::ostringstream& Line() {
+        if (!mOut) {
+            mOut = std::make_unique<std::ostringstream>();
+        }
+        return *mOut;
+    }
+    std::string Text() const { return mOut ? mOut->str() : std::string(); }
+
+  private:
+    std::unique_ptr<std::ostringstream> mOut;
+};
+
 }  // namespace
 
 std::string CheckBoardInvariants(const std::vector<Item*>& items) {
-    std::ostringstream out;
-    auto onBoard = [&items](const Item* x) {
-        return std::find(items.begin(), items.end(), x) != items.end();
+    Report out;
+    // Membership by binary search in a sorted copy (the bot runs this after every frame).
+    std::vector<const Item*> sorted(items.begin(), items.end());
+    std::sort(sorted.begin(), sorted.end());
+    auto slotOf = [&sorted](const Item* x) {
+        auto at = std::lower_bound(sorted.begin(), sorted.end(), x);
+        return at != sorted.end() && *at == x ? static_cast<long>(at - sorted.begin()) : -1L;
     };
+    auto onBoard = [&slotOf](const Item* x) { return slotOf(x) >= 0; };
+    for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+        if (sorted[i] == sorted[i + 1]) {
+            out.Line() << Name(sorted[i]) << ": listed twice\n";
+        }
+    }
+    // Pieces by cell, for cells -6 to 47; anything else is reported as off the board.
+    constexpr int kCells = 54;
+    std::array<int, kCells> count{};
 
     for (size_t i = 0; i < items.size(); ++i) {
         const Item* it = items[i];
-        if (std::find(items.begin() + static_cast<long>(i) + 1, items.end(), it) != items.end()) {
-            out << Name(it) << ": listed twice\n";
-        }
         if (it->NowState() == ItemStateType::Delete) {
-            out << Name(it) << ": on the board but in Delete\n";
+            out.Line() << Name(it) << ": on the board but in Delete\n";
         }
-        // Cell consistency.
         const int idx = it->PosIndex();
         if (it->Col() < 0 || it->Col() > 5) {
-            out << Name(it) << ": column outside 0..5\n";
+            out.Line() << Name(it) << ": column outside 0..5\n";
         }
         if (it->Row() < -1 || it->Row() > 7) {
-            out << Name(it) << ": off the board\n";
+            out.Line() << Name(it) << ": off the board\n";
         }
         if (idx != it->Row() * 6 + it->Col()) {
-            out << Name(it) << ": index is not row * 6 + column\n";
+            out.Line() << Name(it) << ": index is not row * 6 + column\n";
+        }
+        if (idx >= -6 && idx < 48) {
+            ++count[idx + 6];
         }
         // Links: symmetric, between adjacent cells, to pieces on the board.
         struct Link {
@@ -64,28 +92,30 @@ std::string CheckBoardInvariants(const std::vector<Item*>& items) {
                 continue;
             }
             if (!onBoard(l.other)) {
-                out << Name(it) << ": " << l.dir << " link to a piece not on the board\n";
+                out.Line() << Name(it) << ": " << l.dir << " link to a piece not on the board\n";
                 continue;
             }
             if (l.back != it) {
-                out << Name(it) << ": " << l.dir << " link to " << Name(l.other)
-                    << " is not returned\n";
+                out.Line() << Name(it) << ": " << l.dir << " link to " << Name(l.other)
+                           << " is not returned\n";
             }
             if (l.other->Row() != it->Row() + l.dRow || l.other->Col() != it->Col() + l.dCol) {
-                out << Name(it) << ": " << l.dir << " link to " << Name(l.other)
-                    << " is not adjacent\n";
+                out.Line() << Name(it) << ": " << l.dir << " link to " << Name(l.other)
+                           << " is not adjacent\n";
             }
         }
     }
 
     // One piece per cell, except a piece moving down into its equal merge partner.
-    std::map<int, std::vector<const Item*>> byCell;
-    for (const Item* it : items) {
-        byCell[it->PosIndex()].push_back(it);
-    }
-    for (const auto& [cell, here] : byCell) {
-        if (here.size() < 2) {
+    for (int slot = 0; slot < kCells; ++slot) {
+        if (count[slot] < 2) {
             continue;
+        }
+        std::vector<const Item*> here;
+        for (const Item* it : items) {
+            if (it->PosIndex() == slot - 6) {
+                here.push_back(it);
+            }
         }
         const bool mergePair = here.size() == 2 && here[0]->Number() == here[1]->Number() &&
                                ((here[0]->NowState() == ItemStateType::FalldownMerge &&
@@ -93,22 +123,24 @@ std::string CheckBoardInvariants(const std::vector<Item*>& items) {
                                 (here[1]->NowState() == ItemStateType::FalldownMerge &&
                                  here[0]->NowState() == ItemStateType::Merging));
         if (!mergePair) {
-            out << "cell " << cell << " holds " << here.size() << " pieces:";
+            auto& line = out.Line();
+            line << "cell " << slot - 6 << " holds " << here.size() << " pieces:";
             for (const Item* it : here) {
-                out << " " << Name(it) << ";";
+                line << " " << Name(it) << ";";
             }
-            out << "\n";
+            line << "\n";
         }
     }
 
     // Groups by the links themselves (the pieces' group lists may lag behind a removal
     // until the next refresh).
-    std::vector<const Item*> seen;
+    std::vector<char> seen(sorted.size(), 0);
+    std::vector<const Item*> group;
     for (const Item* start : items) {
-        if (std::find(seen.begin(), seen.end(), start) != seen.end()) {
+        if (seen[static_cast<size_t>(slotOf(start))] != 0) {
             continue;
         }
-        std::vector<const Item*> group{start};
+        group.assign(1, start);
         for (size_t k = 0; k < group.size(); ++k) {
             const Item* g = group[k];
             for (const Item* n : {g->ItemUp, g->ItemDown, g->ItemLeft, g->ItemRight}) {
@@ -118,21 +150,23 @@ std::string CheckBoardInvariants(const std::vector<Item*>& items) {
                 }
             }
         }
-        seen.insert(seen.end(), group.begin(), group.end());
+        for (const Item* g : group) {
+            seen[static_cast<size_t>(slotOf(g))] = 1;
+        }
         if (group.size() > 4) {
-            out << "group of " << group.size() << " pieces from " << Name(start) << "\n";
+            out.Line() << "group of " << group.size() << " pieces from " << Name(start) << "\n";
         }
         for (size_t a = 0; a < group.size(); ++a) {
             for (size_t b = a + 1; b < group.size(); ++b) {
                 if (IsOrdinary(group[a]) && IsOrdinary(group[b]) &&
                     group[a]->Number() == group[b]->Number()) {
-                    out << "group holds two equal numbers: " << Name(group[a]) << " and "
-                        << Name(group[b]) << "\n";
+                    out.Line() << "group holds two equal numbers: " << Name(group[a]) << " and "
+                               << Name(group[b]) << "\n";
                 }
             }
         }
     }
-    return out.str();
+    return out.Text();
 }
 
 std::string DescribeBoard(const std::vector<Item*>& items) {

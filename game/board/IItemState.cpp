@@ -154,7 +154,11 @@ bool IItemState::AtPosition() const {
 
 bool IItemState::MoveTowardPosition(float speed) {
     engine::Node* t = mItem->transform();
-    t->SetLocalPosition(engine::Vec3::MoveTowards(t->LocalPosition(), mItem->Position(), speed));
+    const engine::Vec3 at = t->LocalPosition();
+    if (at == mItem->Position()) {
+        return true;  // resting: nothing to move
+    }
+    t->SetLocalPosition(engine::Vec3::MoveTowards(at, mItem->Position(), speed));
     return AtPosition();
 }
 

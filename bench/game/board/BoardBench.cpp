@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardInvariants.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
 #include "board_model/ItemModel.h"
@@ -139,6 +140,17 @@ void BM_MergeCascade(benchmark::State& state) {
         board.GetItemByPosIndex(0) != nullptr ? board.GetItemByPosIndex(0)->Number() : 0;
 }
 BENCHMARK(BM_MergeCascade)->Unit(benchmark::kMicrosecond);
+
+// The check the simulator's bot runs after every frame, on a full board.
+void BM_InvariantCheck(benchmark::State& state) {
+    ItemController& board = Board();
+    RuntimeParam::GetInstance().SetNowNumber(15);
+    ItemControllerTestAccess::SetBoard(board, FullBoard(), {{0, 1}, {2, 8}, {20, 21}, {21, 27}});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(board::CheckBoardInvariants(ItemController::Items()));
+    }
+}
+BENCHMARK(BM_InvariantCheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
