@@ -29,7 +29,9 @@ std::optional<std::string> ReadIfExists(const std::string& path) {
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 bool IsInt(std::string_view t) {
