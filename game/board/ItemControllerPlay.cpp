@@ -241,7 +241,7 @@ void ItemController::CheckMergeTo20() {
     if (!rp.DailyIsUnLock()) {
         SDKManager::SendTGAUserProperties("unlock", "0");
     }
-    auto piecesOf = [this](int number) {
+    auto piecesOf = [](int number) {
         std::vector<Item*> out;
         for (Item* item : mItems) {
             if (item->Number() == number && !item->IsBubble()) {

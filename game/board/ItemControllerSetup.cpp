@@ -306,7 +306,7 @@ void ItemController::CreateBubbleByNewGame() {
 
 bool ItemController::ConnectItem(int posIndex1, int posIndex2) {
     const int largest = LargestGroup();
-    auto find = [this, largest](int index) -> Item* {
+    auto find = [largest](int index) -> Item* {
         for (Item* item : mItems) {
             ItemStateType s = item->NowState();
             if (item->PosIndex() == index &&
