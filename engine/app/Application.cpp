@@ -62,15 +62,31 @@ void Application::SetPaused(bool paused) {
     World::Get().BroadcastPause(paused);
 }
 
-bool Application::IsPaused() { return S().paused; }
-void Application::Quit() { S().quit = true; }
-bool Application::QuitRequested() { return S().quit; }
-void Application::SetTargetFrameRate(int fps) { S().targetFps = fps; }
-int Application::TargetFrameRate() { return S().targetFps; }
-void Application::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
-bool Application::MultiTouchEnabled() { return S().multiTouch; }
+bool Application::IsPaused() {
+    return S().paused;
+}
+void Application::Quit() {
+    S().quit = true;
+}
+bool Application::QuitRequested() {
+    return S().quit;
+}
+void Application::SetTargetFrameRate(int fps) {
+    S().targetFps = fps;
+}
+int Application::TargetFrameRate() {
+    return S().targetFps;
+}
+void Application::SetMultiTouchEnabled(bool enabled) {
+    S().multiTouch = enabled;
+}
+bool Application::MultiTouchEnabled() {
+    return S().multiTouch;
+}
 
-void Application::AddQuitHandler(std::function<void()> f) { S().quitHandlers.push_back(std::move(f)); }
+void Application::AddQuitHandler(std::function<void()> f) {
+    S().quitHandlers.push_back(std::move(f));
+}
 
 void Application::RunQuitHandlers() {
     auto handlers = std::move(S().quitHandlers);
@@ -95,7 +111,9 @@ void Application::ResetForTests() {
     S().quitHandlers.clear();
 }
 
-void Platform::SetHooks(Hooks hooks) { S().hooks = std::move(hooks); }
+void Platform::SetHooks(Hooks hooks) {
+    S().hooks = std::move(hooks);
+}
 
 void Platform::OpenURL(const std::string& url) {
     if (S().hooks.openUrl) {

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
     // Runs one frame of `dt` seconds (before time scaling).
@@ -42,7 +42,7 @@ public:
 // Services of the platform the game runs on; the window backend installs the real
 // ones, tests install recorders. Without a backend they do nothing.
 class Platform {
-public:
+  public:
     struct Hooks {
         std::function<void(const std::string&)> openUrl;
         std::function<void(const std::string&)> setClipboard;

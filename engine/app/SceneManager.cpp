@@ -6,10 +6,10 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/input/Input.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/bundle/BundleReader.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/ParticleBurst.h"
 #include "engine/scene/World.h"
@@ -128,7 +128,9 @@ void SceneManager::Poll() {
     }
 }
 
-const std::string& SceneManager::ActiveScene() { return S().active; }
+const std::string& SceneManager::ActiveScene() {
+    return S().active;
+}
 
 void SceneManager::Reset() {
     Background::Drain();

@@ -11,13 +11,13 @@
 namespace engine {
 
 class SceneLoad : public AsyncOperation {
-public:
+  public:
     std::string name;
     bool ok = false;
 };
 
 class SceneManager {
-public:
+  public:
     static std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     // Reads and installs at once (the first scene, before the first frame).
     static bool LoadScene(const std::string& name);

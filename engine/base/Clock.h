@@ -24,7 +24,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     static TimePoint Now();

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Paths {
-public:
+  public:
     // Folder of the application's own files (next to the executable by default).
     static std::string DataPath();
     // Read-only shipped data: bundles, the text table, scenes.

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(int32_t seed);
     // lo <= result < hi; lo when hi <= lo.
     static int Range(int lo, int hi);

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static int FrameCount() { return sFrameCount; }
     // Seconds of this frame, scaled by the time scale (0 while paused).
     static float DeltaTime() { return sDeltaTime * sTimeScale; }
@@ -31,7 +31,7 @@ public:
         sUnscaledElapsed = 0.0;
     }
 
-private:
+  private:
     static inline int sFrameCount = 0;
     static inline float sDeltaTime = 0.0f;
     static inline float sTimeScale = 1.0f;

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 class Worker {
-public:
+  public:
     ~Worker() { Stop(); }
 
     void Push(std::function<void()> f) {
@@ -49,7 +49,7 @@ public:
         }
     }
 
-private:
+  private:
     void Loop() {
         std::unique_lock lock(mMutex);
         while (true) {
@@ -89,10 +89,18 @@ Worker& TheWorker() {
 
 }  // namespace
 
-void Background::Run(std::function<void()> work) { TheWorker().Push(std::move(work)); }
-void Background::Drain() { TheWorker().Drain(); }
-bool Background::WaitIdle(std::chrono::milliseconds timeout) { return TheWorker().WaitIdle(timeout); }
-void Background::Shutdown() { TheWorker().Stop(); }
+void Background::Run(std::function<void()> work) {
+    TheWorker().Push(std::move(work));
+}
+void Background::Drain() {
+    TheWorker().Drain();
+}
+bool Background::WaitIdle(std::chrono::milliseconds timeout) {
+    return TheWorker().WaitIdle(timeout);
+}
+void Background::Shutdown() {
+    TheWorker().Stop();
+}
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, std::string* error) {
     out->clear();

@@ -11,17 +11,17 @@
 namespace engine {
 
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     bool IsDone() const { return mDone.load(std::memory_order_acquire); }
     void MarkDone() { mDone.store(true, std::memory_order_release); }
 
-private:
+  private:
     std::atomic<bool> mDone{false};
 };
 
 class Background {
-public:
+  public:
     // Queues `work` on the worker thread.
     static void Run(std::function<void()> work);
     // Waits until everything queued so far has run (tests, shutdown).
@@ -34,7 +34,7 @@ public:
 
 // An asynchronous read of a whole file.
 class FileRequest : public AsyncOperation {
-public:
+  public:
     static std::shared_ptr<FileRequest> Read(const std::string& path);
     // Valid once IsDone(): the bytes, or ok == false with the failure's text in error.
     bool ok = false;

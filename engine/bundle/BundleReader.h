@@ -14,13 +14,13 @@
 namespace engine {
 
 struct BundleContents {
-    bool ok = false;            // the archive and its manifest could be read
+    bool ok = false;                             // the archive and its manifest could be read
     std::vector<std::shared_ptr<Asset>> assets;  // textures (Texture2D) included
     std::vector<std::string> errors;             // one plain line per bad asset
 };
 
 class BundleReader {
-public:
+  public:
     static BundleContents ReadFile(const std::string& path);
     static BundleContents ReadMemory(const uint8_t* data, size_t size);
 

@@ -47,7 +47,8 @@ bool ImageCodec::HasDecoder() {
     return static_cast<bool>(D());
 }
 
-bool ImageCodec::Decode(const uint8_t* data, size_t size, int* w, int* h, std::vector<uint8_t>* rgba) {
+bool ImageCodec::Decode(const uint8_t* data, size_t size, int* w, int* h,
+                        std::vector<uint8_t>* rgba) {
     Decoder d;
     {
         std::lock_guard lock(M());

@@ -9,7 +9,7 @@
 namespace engine {
 
 class ImageCodec {
-public:
+  public:
     // Width and height from a PNG header; false when the bytes are not a PNG.
     static bool PngSize(const uint8_t* data, size_t size, int* width, int* height);
 
@@ -19,7 +19,8 @@ public:
                                        std::vector<uint8_t>* rgba)>;
     static void SetDecoder(Decoder d);
     static bool HasDecoder();
-    static bool Decode(const uint8_t* data, size_t size, int* w, int* h, std::vector<uint8_t>* rgba);
+    static bool Decode(const uint8_t* data, size_t size, int* w, int* h,
+                       std::vector<uint8_t>* rgba);
 };
 
 }  // namespace engine

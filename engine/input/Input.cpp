@@ -106,7 +106,8 @@ void Collect(Node* node, const Affine& parent, Vec3 point, Node*& top) {
     for (size_t i = 0; i < node->ComponentCount(); ++i) {
         Component* c = node->ComponentAt(i);
         uint8_t kind = c->KindFlags();
-        if ((kind & Component::kKindCanvasGroup) != 0 && !static_cast<CanvasGroup*>(c)->blocksRaycasts) {
+        if ((kind & Component::kKindCanvasGroup) != 0 &&
+            !static_cast<CanvasGroup*>(c)->blocksRaycasts) {
             return;
         }
         if ((kind & Component::kKindGraphic) != 0) {

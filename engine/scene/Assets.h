@@ -10,7 +10,7 @@
 namespace engine {
 
 class Assets {
-public:
+  public:
     using Lookup = std::function<std::shared_ptr<Asset>(const std::string&)>;
     static void SetLookup(Lookup lookup);
     static std::shared_ptr<Asset> Find(const std::string& name);

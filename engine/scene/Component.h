@@ -12,7 +12,7 @@ namespace engine {
 class Node;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Node* GetNode() const { return mNode; }
     bool Enabled() const { return mEnabled; }
@@ -33,13 +33,13 @@ public:
     enum KindFlag : uint8_t { kKindGraphic = 1, kKindCanvasGroup = 2 };
     uint8_t KindFlags() const { return mKindFlags; }
 
-protected:
+  protected:
     Component() = default;
     Component(const Component& other) : mKindFlags(other.mKindFlags), mEnabled(other.mEnabled) {}
     uint8_t mKindFlags = 0;
     Component& operator=(const Component&) = delete;
 
-private:
+  private:
     friend class Node;
     Node* mNode = nullptr;
     bool mEnabled = true;
@@ -48,19 +48,19 @@ private:
 // Adds Clone() through the copy constructor.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 
-protected:
+  protected:
     using Base::Base;
 };
 
 // A component with the frame callbacks. The world calls Awake when its node tree joins
 // the world, Start before its first Update, Update every frame while active and enabled.
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
     virtual void Awake() {}
     virtual void Start() {}
@@ -70,11 +70,11 @@ public:
 
     bool IsActiveAndEnabled() const;
 
-protected:
+  protected:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other) {}
 
-private:
+  private:
     friend class World;
     bool mAwoken = false;
     bool mStarted = false;

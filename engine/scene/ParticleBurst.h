@@ -22,7 +22,7 @@ struct Particle {
 };
 
 class ParticleBurst : public BehaviourOf<ParticleBurst> {
-public:
+  public:
     // Tuning (from the template).
     int count = 20;
     float lifeMin = 0.4f, lifeMax = 0.8f;
@@ -35,7 +35,7 @@ public:
     float duration = 1.0f;       // the burst counts as playing at least this long
     bool playOnEnable = true;
     Color startColor{};
-    std::string spriteName;      // empty: round soft dots
+    std::string spriteName;  // empty: round soft dots
 
     void Play();
     void Stop();
@@ -54,7 +54,7 @@ public:
     ParticleBurst() = default;
     ParticleBurst(const ParticleBurst& o);
 
-private:
+  private:
     float NextFloat(float lo, float hi);
 
     std::vector<Particle> mParticles;

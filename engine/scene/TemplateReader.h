@@ -13,7 +13,7 @@
 namespace engine {
 
 class TemplateReader {
-public:
+  public:
     // None (with `error` set) when the text is not a valid node tree.
     static std::unique_ptr<Node> Parse(std::string_view jsonText, std::string* error);
     static std::unique_ptr<Node> FromJson(const nlohmann::json& data, std::string* error);

@@ -4,7 +4,9 @@
 
 namespace engine::ease {
 
-float InOutSine(float t) { return -0.5f * (std::cos(3.14159265358979323846f * t) - 1.0f); }
+float InOutSine(float t) {
+    return -0.5f * (std::cos(3.14159265358979323846f * t) - 1.0f);
+}
 
 float Evaluate(Ease e, float t) {
     if (t <= 0.0f) {

@@ -19,18 +19,26 @@ namespace ease {
 
 constexpr float kBackOvershoot = 1.70158f;
 
-constexpr float Linear(float t) { return t; }
+constexpr float Linear(float t) {
+    return t;
+}
 constexpr float OutBack(float t) {
     float u = t - 1.0f;
     return u * u * ((kBackOvershoot + 1.0f) * u + kBackOvershoot) + 1.0f;
 }
-constexpr float InBack(float t) { return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot); }
+constexpr float InBack(float t) {
+    return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+}
 constexpr float OutQuart(float t) {
     float u = 1.0f - t;
     return 1.0f - u * u * u * u;
 }
-constexpr float OutQuad(float t) { return -t * (t - 2.0f); }
-constexpr float InQuad(float t) { return t * t; }
+constexpr float OutQuad(float t) {
+    return -t * (t - 2.0f);
+}
+constexpr float InQuad(float t) {
+    return t * t;
+}
 constexpr float InOutQuad(float t) {
     return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
 }

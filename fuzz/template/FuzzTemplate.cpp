@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)registered;
     std::string error;
-    auto root = engine::TemplateReader::Parse(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+    auto root = engine::TemplateReader::Parse(
+        std::string_view(reinterpret_cast<const char*>(data), size), &error);
     if (root) {
         auto copy = root->CloneTree();
         (void)copy;

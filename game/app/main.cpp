@@ -32,7 +32,8 @@ int main() {
     engine::Application::AddQuitHandler([] { engine::KeyValueStore::Get().Close(); });
     engine::Application::AddQuitHandler([] { ShutdownGameWriters(); });
     if (!engine::SceneManager::LoadScene("Start")) {
-        engine::Log::Error("The start scene is missing from " + engine::Paths::StreamingAssetsPath());
+        engine::Log::Error("The start scene is missing from " +
+                           engine::Paths::StreamingAssetsPath());
         return 1;
     }
     return app.Run();

@@ -29,8 +29,9 @@ AssetBundleManager& AssetBundleManager::GetInstance() {
         slot.reset(new AssetBundleManager());
         slot->Init();
         // Templates name sprites and materials; they resolve through this table.
-        engine::Assets::SetLookup(
-            [](const std::string& name) { return AssetBundleManager::GetInstance().GetAsset(name); });
+        engine::Assets::SetLookup([](const std::string& name) {
+            return AssetBundleManager::GetInstance().GetAsset(name);
+        });
     }
     return *slot;
 }
@@ -45,19 +46,69 @@ void AssetBundleManager::ResetForTests() {
 
 void AssetBundleManager::Init() {
     mBeforeLoadingNames = {"Loading", "LoadingAssets", "att_bg", "att_line", "att_icon", "att_btn"};
-    mAfterLoadingNames = {
-        "audio_UI_death_01", "audio_UI_Fireworks_01", "audio_UI_Other_01", "audio_UI_Synthesis_01",
-        "audio_UI_trophy_01", "audio_bubble", "combo_cleanup", "combo_hit_1", "combo_hit_bonus",
-        "DefaultGray", "MaterialGray", "HollowOutMaskRect", "NoDefaultGray", "HollowOutProp",
-        "HollowOutDailyChangeUI", "NoMaterialGray", "NoMaterialGray1", "HollowOutGameUI",
-        "HollowOutGameUIBig", "HollowOutHomeUI", "HollowOutOverUI", "suo", "BlockUI", "UI1", "UI2",
-        "dailyui1", "dailyui2", "BubbleEffect", "MergePropEffect", "MergeEffect", "CopyItem",
-        "caidaiEffect", "GameArea", "ItemBg", "ItemWood", "ContinueUI", "GameUI", "GameUIBig",
-        "HomeUI", "InternetOffUI", "NewGameUI", "OverUI", "PauseUI", "ProtocolUI", "QuitUI",
-        "SettingUI", "RateUI", "Show20UI", "SoftPauseUI", "TutorialImg", "TutorialTxt",
-        "PropStarEffect", "PropMaskUI", "PropUI", "PropBlockShowEffect", "InfoUI",
-        "DailyChallengeUI", "DailyChallengeItem", "DailyRankItem", "DailyRankUI", "DailyPlayUI",
-        "DailyChallengeTrophy", "DailyChallengeInfo"};
+    mAfterLoadingNames = {"audio_UI_death_01",
+                          "audio_UI_Fireworks_01",
+                          "audio_UI_Other_01",
+                          "audio_UI_Synthesis_01",
+                          "audio_UI_trophy_01",
+                          "audio_bubble",
+                          "combo_cleanup",
+                          "combo_hit_1",
+                          "combo_hit_bonus",
+                          "DefaultGray",
+                          "MaterialGray",
+                          "HollowOutMaskRect",
+                          "NoDefaultGray",
+                          "HollowOutProp",
+                          "HollowOutDailyChangeUI",
+                          "NoMaterialGray",
+                          "NoMaterialGray1",
+                          "HollowOutGameUI",
+                          "HollowOutGameUIBig",
+                          "HollowOutHomeUI",
+                          "HollowOutOverUI",
+                          "suo",
+                          "BlockUI",
+                          "UI1",
+                          "UI2",
+                          "dailyui1",
+                          "dailyui2",
+                          "BubbleEffect",
+                          "MergePropEffect",
+                          "MergeEffect",
+                          "CopyItem",
+                          "caidaiEffect",
+                          "GameArea",
+                          "ItemBg",
+                          "ItemWood",
+                          "ContinueUI",
+                          "GameUI",
+                          "GameUIBig",
+                          "HomeUI",
+                          "InternetOffUI",
+                          "NewGameUI",
+                          "OverUI",
+                          "PauseUI",
+                          "ProtocolUI",
+                          "QuitUI",
+                          "SettingUI",
+                          "RateUI",
+                          "Show20UI",
+                          "SoftPauseUI",
+                          "TutorialImg",
+                          "TutorialTxt",
+                          "PropStarEffect",
+                          "PropMaskUI",
+                          "PropUI",
+                          "PropBlockShowEffect",
+                          "InfoUI",
+                          "DailyChallengeUI",
+                          "DailyChallengeItem",
+                          "DailyRankItem",
+                          "DailyRankUI",
+                          "DailyPlayUI",
+                          "DailyChallengeTrophy",
+                          "DailyChallengeInfo"};
 }
 
 std::string AssetBundleManager::BundlePath(const std::string& bundleName) {
@@ -72,7 +123,8 @@ std::shared_ptr<engine::Asset> AssetBundleManager::GetAsset(const std::string& n
     return it == mAssets.end() ? nullptr : it->second;
 }
 
-void AssetBundleManager::AddBundle(const std::string& bundleName, engine::BundleContents& contents) {
+void AssetBundleManager::AddBundle(const std::string& bundleName,
+                                   engine::BundleContents& contents) {
     for (const auto& e : contents.errors) {
         engine::Log::Error("AssetBundle " + bundleName + ": " + e);
     }
@@ -112,4 +164,6 @@ engine::Job AssetBundleManager::BeforeLoading() {
     return LoadPhase(mBeforeLoadingNames, &IsBeforeLoadingEnd);
 }
 
-engine::Job AssetBundleManager::AfterLoading() { return LoadPhase(mAfterLoadingNames, &IsAfterLoadingEnd); }
+engine::Job AssetBundleManager::AfterLoading() {
+    return LoadPhase(mAfterLoadingNames, &IsAfterLoadingEnd);
+}

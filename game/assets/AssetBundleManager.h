@@ -12,7 +12,7 @@
 #include "engine/scene/Asset.h"
 
 class AssetBundleManager {
-public:
+  public:
     static AssetBundleManager& GetInstance();
     static void ResetForTests();
 
@@ -34,7 +34,7 @@ public:
     size_t AssetCount() const { return mAssets.size(); }
     size_t TextureCount() const { return mTextures.size(); }
 
-private:
+  private:
     AssetBundleManager() = default;
     void Init();
     engine::Job LoadPhase(std::vector<std::string> names, bool* endFlag);

@@ -23,9 +23,10 @@ AudioManager::~AudioManager() {
 void AudioManager::Awake() {
     _instance = this;
     engine::World::Get().DontDestroyOnLoad(GetNode());
-    audioPathDict = {{3, "audio_UI_Other_01"},    {4, "audio_UI_death_01"},  {5, "audio_UI_trophy_01"},
-                     {6, "audio_UI_Fireworks_01"}, {11, "audio_UI_Synthesis_01"}, {12, "audio_bubble"},
-                     {13, "combo_cleanup"},       {14, "combo_hit_1"},       {15, "combo_hit_bonus"}};
+    audioPathDict = {
+        {3, "audio_UI_Other_01"},     {4, "audio_UI_death_01"},      {5, "audio_UI_trophy_01"},
+        {6, "audio_UI_Fireworks_01"}, {11, "audio_UI_Synthesis_01"}, {12, "audio_bubble"},
+        {13, "combo_cleanup"},        {14, "combo_hit_1"},           {15, "combo_hit_bonus"}};
     musicAudioSource = GetNode()->AddComponent<engine::AudioSource>();
     unused_SoundAudioSourceList.clear();
     used_SoundAudioSourceList.clear();
@@ -48,7 +49,9 @@ std::shared_ptr<engine::AudioClip> AudioManager::GetAudioClip(int id) {
     return clip;
 }
 
-engine::AudioSource* AudioManager::AddAudioSource() { return GetNode()->AddComponent<engine::AudioSource>(); }
+engine::AudioSource* AudioManager::AddAudioSource() {
+    return GetNode()->AddComponent<engine::AudioSource>();
+}
 
 void AudioManager::UnusedToUsed(engine::AudioSource* s) {
     unused_SoundAudioSourceList.erase(
@@ -57,7 +60,8 @@ void AudioManager::UnusedToUsed(engine::AudioSource* s) {
 }
 
 void AudioManager::UsedToUnused(engine::AudioSource* s) {
-    used_SoundAudioSourceList.erase(std::find(used_SoundAudioSourceList.begin(), used_SoundAudioSourceList.end(), s));
+    used_SoundAudioSourceList.erase(
+        std::find(used_SoundAudioSourceList.begin(), used_SoundAudioSourceList.end(), s));
     if (static_cast<int>(unused_SoundAudioSourceList.size()) < poolCount) {
         unused_SoundAudioSourceList.push_back(s);
     } else {

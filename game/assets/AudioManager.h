@@ -14,7 +14,7 @@ class AudioSource;
 }  // namespace engine
 
 class AudioManager : public engine::BehaviourOf<AudioManager> {
-public:
+  public:
     static AudioManager* Instance() { return _instance; }
 
     AudioManager() = default;
@@ -41,7 +41,7 @@ public:
     float soundVolume = 1.0f;
     int poolCount = 5;
 
-private:
+  private:
     engine::AudioSource* AddAudioSource();
     void UnusedToUsed(engine::AudioSource* s);
     void UsedToUnused(engine::AudioSource* s);

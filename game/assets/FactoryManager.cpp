@@ -16,7 +16,8 @@ std::shared_ptr<engine::Asset> ResourcesAssetFactory::LoadAssetAny(const std::st
     // A built-in resource is a one-asset bundle file named after it; names never leave
     // the resources folder.
     std::shared_ptr<engine::Asset> found;
-    if (name.find('/') == std::string::npos && name.find("..") == std::string::npos && !name.empty()) {
+    if (name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+        !name.empty()) {
         engine::BundleContents c =
             engine::BundleReader::ReadFile(engine::Paths::DataPath() + "/Resources/" + name);
         for (auto& a : c.assets) {

@@ -8,7 +8,7 @@
 #include "shell/IManager.h"
 
 class IAssetFactory {
-public:
+  public:
     virtual ~IAssetFactory() = default;
     // The asset of that name, or none.
     virtual std::shared_ptr<engine::Asset> LoadAssetAny(const std::string& name) = 0;
@@ -21,22 +21,22 @@ public:
 
 // Reads the bundles' table.
 class LocalAssetFactory : public IAssetFactory {
-public:
+  public:
     std::shared_ptr<engine::Asset> LoadAssetAny(const std::string& name) override;
 };
 
 // Reads the engine's built-in resources (files under "{data}/Resources/"), caching every
 // answer, missing ones included. Nothing in the game constructs it.
 class ResourcesAssetFactory : public IAssetFactory {
-public:
+  public:
     std::shared_ptr<engine::Asset> LoadAssetAny(const std::string& name) override;
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<engine::Asset>> mAssets;
 };
 
 class FactoryManager : public IManager {
-public:
+  public:
     FactoryManager();
     void Init() override;
     template <class T>
@@ -44,6 +44,6 @@ public:
         return mAssetFactory->LoadAsset<T>(name);
     }
 
-private:
+  private:
     std::unique_ptr<IAssetFactory> mAssetFactory;
 };

@@ -1,5 +1,7 @@
 #include "LocalLanguage.h"
 
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/bundle/Background.h"
@@ -7,6 +9,9 @@
 #include "services/SDKManager.h"
 
 namespace {
+
+// Texts 0 to 114 are used by the game.
+constexpr size_t kTextCount = 115;
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
@@ -19,7 +24,11 @@ std::string SanitiseUtf8(std::string_view in) {
     size_t i = 0;
     while (i < in.size()) {
         auto c = static_cast<unsigned char>(in[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        size_t len = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xE  ? 3
+                     : (c >> 3) == 0x1E ? 4
+                                        : 0;
         bool ok = len != 0 && i + len <= in.size();
         uint32_t cp = 0;
         if (ok && len > 1) {
@@ -33,8 +42,9 @@ std::string SanitiseUtf8(std::string_view in) {
                 cp = (cp << 6) | (cc & 0x3F);
             }
             // Overlong forms, surrogates and values past U+10FFFF are invalid.
-            if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-                       (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) {
+            if (ok &&
+                ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+                 (len == 4 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) {
                 ok = false;
             }
         }
@@ -114,7 +124,8 @@ std::vector<std::string> LocalLanguage::ParseTable(std::string_view raw, Languag
     size_t start = 0;
     while (start <= all.size()) {
         size_t nl = all.find('\n', start);
-        std::string_view line = all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view line =
+            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         start = nl == std::string_view::npos ? all.size() + 1 : nl + 1;
         if (lineNo++ == 0) {
             continue;  // the heading
@@ -130,8 +141,9 @@ std::vector<std::string> LocalLanguage::ParseTable(std::string_view raw, Languag
         for (size_t f = 0; f <= col; ++f) {
             size_t comma = line.find(',', fieldStart);
             if (f == col) {
-                field = line.substr(fieldStart, comma == std::string_view::npos ? std::string_view::npos
-                                                                                : comma - fieldStart);
+                field =
+                    line.substr(fieldStart, comma == std::string_view::npos ? std::string_view::npos
+                                                                            : comma - fieldStart);
                 found = true;
                 break;
             }
@@ -153,7 +165,31 @@ engine::Job LocalLanguage::ReadLocalText() {
     }
     if (req->ok) {
         std::string_view bytes(reinterpret_cast<const char*>(req->bytes.data()), req->bytes.size());
-        TxtArray = ParseTable(bytes, NowLanguage);
+        if (bytes.find('\0') != std::string_view::npos) {
+            // No text file holds a zero byte: this one is not a table at all.
+            engine::Log::Error("LocalLanguage: the text table is not text; every text is empty");
+            TxtArray.clear();
+        } else {
+            TxtArray = ParseTable(bytes, NowLanguage);
+            // A text whose bytes are not UTF-8 was damaged on the way: it shows as nothing
+            // rather than as garbage.
+            size_t damaged = 0;
+            for (std::string& t : TxtArray) {
+                if (t.find("\xEF\xBF\xBD") != std::string::npos) {
+                    t.clear();
+                    ++damaged;
+                }
+            }
+            if (damaged > 0) {
+                engine::Log::Error("LocalLanguage: damaged texts left empty: " +
+                                   std::to_string(damaged));
+            }
+            if (TxtArray.size() < kTextCount) {
+                engine::Log::Error("LocalLanguage: the text table holds " +
+                                   std::to_string(TxtArray.size()) + " texts, " +
+                                   std::to_string(kTextCount) + " expected");
+            }
+        }
     } else {
         engine::Log::Error("LocalLanguage: " + req->error);
         TxtArray.clear();

@@ -18,7 +18,7 @@ enum class LanguageType : int32_t {
 };
 
 class LocalLanguage {
-public:
+  public:
     static inline std::vector<std::string> TxtArray;
     static inline bool IsLodingEnd = false;
     static inline LanguageType NowLanguage = LanguageType::English;

@@ -31,21 +31,29 @@ const std::string& PathTools::ENCRYPTKEY() {
     return key;
 }
 
-std::string PathTools::GetABResourcesPath() { return engine::Paths::DataPath() + "/" + AB_RESOURCES; }
+std::string PathTools::GetABResourcesPath() {
+    return engine::Paths::DataPath() + "/" + AB_RESOURCES;
+}
 
-std::string PathTools::GetABOutPath() { return GetPlatformPath() + "/" + BUILD_AB_ROOT; }
+std::string PathTools::GetABOutPath() {
+    return GetPlatformPath() + "/" + BUILD_AB_ROOT;
+}
 
 std::string PathTools::GetPlatformPath() {
     // Desktop builds keep bundles with the shipped data.
     return engine::Paths::StreamingAssetsPath();
 }
 
-std::string PathTools::GetBuildABName() { return BUILD_AB_ROOT; }
+std::string PathTools::GetBuildABName() {
+    return BUILD_AB_ROOT;
+}
 
 std::vector<uint8_t> PathTools::DecryptAB(const std::vector<uint8_t>& data) {
     return Xor(data, std::min<size_t>(data.size(), ENCRYPTKEY_DATA_LENGTH));
 }
 
-std::vector<uint8_t> PathTools::DecryptABFull(const std::vector<uint8_t>& data) { return Xor(data, data.size()); }
+std::vector<uint8_t> PathTools::DecryptABFull(const std::vector<uint8_t>& data) {
+    return Xor(data, data.size());
+}
 
 }  // namespace GameFrameWork::AssetHelper

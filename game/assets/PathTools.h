@@ -8,7 +8,7 @@
 namespace GameFrameWork::AssetHelper {
 
 class PathTools {
-public:
+  public:
     // The 49-character scrambling key comes from the build settings.
     static const std::string& ENCRYPTKEY();
     static constexpr int ENCRYPTKEY_DATA_LENGTH = 50;

@@ -26,9 +26,12 @@ const char* GameStateTypeName(GameStateType t) {
 IGameState::IGameState(GameStateManager* manager, GameStateType type)
     : mGameStateType(type),
       mGameStateManager(manager),
-      mUiManager(GameFacade::GetInstance() != nullptr ? GameFacade::GetInstance()->uiManager() : nullptr) {}
+      mUiManager(GameFacade::GetInstance() != nullptr ? GameFacade::GetInstance()->uiManager()
+                                                      : nullptr) {}
 
-void IGameState::SetState(GameStateType type) { mGameStateManager->SetState(type); }
+void IGameState::SetState(GameStateType type) {
+    mGameStateManager->SetState(type);
+}
 
 void GameStateManager::Init() {
     IManager::Init();

@@ -12,7 +12,7 @@ class GameStateManager;
 class UiManager;
 
 class IGameState {
-public:
+  public:
     IGameState(GameStateManager* manager, GameStateType type);
     virtual ~IGameState() = default;
     virtual void Start() {}
@@ -22,21 +22,21 @@ public:
     void SetState(GameStateType type);
     GameStateType gameStateType() const { return mGameStateType; }
 
-protected:
+  protected:
     GameStateType mGameStateType;
     GameStateManager* mGameStateManager;
     UiManager* mUiManager;
 };
 
 class GameStateManager : public IManager {
-public:
+  public:
     void Init() override;
     void Update() override;
     void OnApplicationPause(bool pause) override;
     void SetState(GameStateType type);
     GameStateType CurrentState() const { return mGameStateType; }
 
-private:
+  private:
     GameStateType mGameStateType = GameStateType::Gohome;
     std::map<GameStateType, std::unique_ptr<IGameState>> mGameStates;
 };

@@ -9,8 +9,12 @@
 
 namespace {
 
-GameFacade* Facade() { return GameFacade::GetInstance(); }
-RuntimeParam& Rp() { return RuntimeParam::GetInstance(); }
+GameFacade* Facade() {
+    return GameFacade::GetInstance();
+}
+RuntimeParam& Rp() {
+    return RuntimeParam::GetInstance();
+}
 
 // After the board's entry animation the HUD slides in.
 void EnterThenShowHud(UiManager* ui) {
@@ -101,4 +105,6 @@ void TutorialEndState::Start() {
     Facade()->HideTutorial();
 }
 
-void ReviveState::Start() { mUiManager->ShowLayer(UIType::ContinueUI); }
+void ReviveState::Start() {
+    mUiManager->ShowLayer(UIType::ContinueUI);
+}

@@ -3,43 +3,44 @@
 #include "flow/GameStateManager.h"
 
 class GohomeState : public IGameState {
-public:
+  public:
     explicit GohomeState(GameStateManager* m) : IGameState(m, GameStateType::Gohome) {}
     void Start() override;
 };
 
 class LastgameState : public IGameState {
-public:
+  public:
     explicit LastgameState(GameStateManager* m) : IGameState(m, GameStateType::Lastgame) {}
     void Start() override;
 };
 
 class OverState : public IGameState {
-public:
+  public:
     explicit OverState(GameStateManager* m) : IGameState(m, GameStateType::Over) {}
     void Start() override;
 };
 
 class ReplayState : public IGameState {
-public:
+  public:
     explicit ReplayState(GameStateManager* m) : IGameState(m, GameStateType::Replay) {}
     void Start() override;
 };
 
 class TutorialStartState : public IGameState {
-public:
-    explicit TutorialStartState(GameStateManager* m) : IGameState(m, GameStateType::TutorialStart) {}
+  public:
+    explicit TutorialStartState(GameStateManager* m)
+        : IGameState(m, GameStateType::TutorialStart) {}
     void Start() override;
 };
 
 class TutorialEndState : public IGameState {
-public:
+  public:
     explicit TutorialEndState(GameStateManager* m) : IGameState(m, GameStateType::TutorialEnd) {}
     void Start() override;
 };
 
 class ReviveState : public IGameState {
-public:
+  public:
     explicit ReviveState(GameStateManager* m) : IGameState(m, GameStateType::Revive) {}
     void Start() override;
 };

@@ -96,11 +96,17 @@ void ResetWorld() {
 
 }  // namespace
 
-void GameHarness::SetScreenshotter(ScreenshotFn fn) { Shooter() = std::move(fn); }
+void GameHarness::SetScreenshotter(ScreenshotFn fn) {
+    Shooter() = std::move(fn);
+}
 
-GameHarness::GameHarness(HarnessConfig config) : mConfig(std::move(config)) { Boot(); }
+GameHarness::GameHarness(HarnessConfig config) : mConfig(std::move(config)) {
+    Boot();
+}
 
-GameHarness::~GameHarness() { Shutdown(); }
+GameHarness::~GameHarness() {
+    Shutdown();
+}
 
 void GameHarness::Boot() {
     ResetWorld();
@@ -190,24 +196,37 @@ bool GameHarness::BootToGame(int maxFrames) {
     return StepUntil(
         [] {
             GameFacade* f = GameFacade::GetInstance();
-            return f != nullptr && f->itemController() != nullptr && !RuntimeParam::GetInstance().IsLoading;
+            return f != nullptr && f->itemController() != nullptr &&
+                   !RuntimeParam::GetInstance().IsLoading;
         },
         maxFrames);
 }
 
-int GameHarness::Frame() const { return engine::Time::FrameCount(); }
+int GameHarness::Frame() const {
+    return engine::Time::FrameCount();
+}
 
-void GameHarness::Press(engine::Vec2 s) { engine::Input::PushPointer(engine::PointerPhase::Down, s); }
-void GameHarness::MoveTo(engine::Vec2 s) { engine::Input::PushPointer(engine::PointerPhase::Move, s); }
-void GameHarness::Release(engine::Vec2 s) { engine::Input::PushPointer(engine::PointerPhase::Up, s); }
-void GameHarness::Release() { Release(engine::Input::PointerPosition()); }
+void GameHarness::Press(engine::Vec2 s) {
+    engine::Input::PushPointer(engine::PointerPhase::Down, s);
+}
+void GameHarness::MoveTo(engine::Vec2 s) {
+    engine::Input::PushPointer(engine::PointerPhase::Move, s);
+}
+void GameHarness::Release(engine::Vec2 s) {
+    engine::Input::PushPointer(engine::PointerPhase::Up, s);
+}
+void GameHarness::Release() {
+    Release(engine::Input::PointerPosition());
+}
 
 engine::Vec2 GameHarness::CellToScreen(int posIndex) const {
     engine::Vec3 local = RuntimeParam::GetInstance().GetItemPos(posIndex);
     return engine::Input::WorldToScreen(local / engine::Input::kUnitsPerWorld);
 }
 
-void GameHarness::PressCell(int posIndex) { Press(CellToScreen(posIndex)); }
+void GameHarness::PressCell(int posIndex) {
+    Press(CellToScreen(posIndex));
+}
 
 void GameHarness::DragCells(int from, int to, int steps) {
     engine::Vec2 a = CellToScreen(from);
@@ -231,18 +250,25 @@ bool GameHarness::TapNode(const std::string& path) {
     }
     engine::Vec2 size = n->Size();
     engine::Vec2 pivot = n->Pivot();
-    engine::Vec2 centre = n->WorldMatrix().Apply({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
+    engine::Vec2 centre =
+        n->WorldMatrix().Apply({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
     engine::Vec2 s = engine::Input::WorldToScreen({centre.x, centre.y, 0.0f});
     Press(s);
     Release(s);
     return true;
 }
 
-void GameHarness::PressBack() { engine::Input::PushKey(engine::Key::Escape); }
+void GameHarness::PressBack() {
+    engine::Input::PushKey(engine::Key::Escape);
+}
 
-void GameHarness::SetPaused(bool paused) { engine::Application::SetPaused(paused); }
+void GameHarness::SetPaused(bool paused) {
+    engine::Application::SetPaused(paused);
+}
 
-GameFacade* GameHarness::Facade() const { return GameFacade::GetInstance(); }
+GameFacade* GameHarness::Facade() const {
+    return GameFacade::GetInstance();
+}
 
 ItemController* GameHarness::Board() const {
     GameFacade* f = GameFacade::GetInstance();
@@ -259,7 +285,8 @@ std::string GameHarness::DumpJson() const {
     j["frame"] = engine::Time::FrameCount();
     j["scene"] = engine::SceneManager::ActiveScene();
     GameFacade* f = GameFacade::GetInstance();
-    if (f != nullptr && f->sceneController() != nullptr && f->sceneController()->GetState() != nullptr) {
+    if (f != nullptr && f->sceneController() != nullptr &&
+        f->sceneController()->GetState() != nullptr) {
         j["sceneState"] = f->sceneController()->GetState()->SceneName();
     }
     if (f != nullptr && f->gameStateManager() != nullptr && f->gameStateManager()->IsInit()) {
@@ -311,7 +338,8 @@ std::string GameHarness::DumpJson() const {
                               {"right", link(it->ItemRight)}});
         }
         board["pieces"] = pieces;
-        board["selected"] = b->selectItem() != nullptr ? json(b->selectItem()->PosIndex()) : json(nullptr);
+        board["selected"] =
+            b->selectItem() != nullptr ? json(b->selectItem()->PosIndex()) : json(nullptr);
         board["afterFalldown"] = b->AfterFalldownFlag();
         board["canCreateRowItems"] = b->CanCreateRowItemsFlag();
         board["afterCheckMergeTo20"] = b->AfterCheckMergeTo20Flag();

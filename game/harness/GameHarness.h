@@ -26,7 +26,7 @@ struct HarnessConfig {
     int height = 1920;
     std::string clock = "2026-12-23 12:00:00";  // local start time; advances 1/60 s a frame
     std::string lang = "en_US";
-    std::optional<int> seed;   // re-seeds the generator once the facade has seeded it
+    std::optional<int> seed;  // re-seeds the generator once the facade has seeded it
     std::vector<std::pair<std::string, std::string>> storeSets;  // KEY=VALUE before start
     bool desktopServices = false;  // the desktop backend (real simulated ads) or recording
     float adSeconds = 0.5f;        // length of a simulated advert with the desktop backend
@@ -38,7 +38,7 @@ struct HarnessConfig {
 };
 
 class GameHarness {
-public:
+  public:
     explicit GameHarness(HarnessConfig config = {});
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
@@ -81,7 +81,7 @@ public:
     static void SetScreenshotter(ScreenshotFn fn);
     bool Screenshot(const std::string& path) const;
 
-private:
+  private:
     void Boot();
     void Shutdown();
 

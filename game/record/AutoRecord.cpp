@@ -8,7 +8,9 @@
 namespace BrindleFramework::Attribution::AutoRecord {
 namespace {
 
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Get(); }
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Get();
+}
 
 std::vector<std::string> SplitPath(const std::string& key) {
     std::vector<std::string> parts;
@@ -19,7 +21,8 @@ std::vector<std::string> SplitPath(const std::string& key) {
     size_t start = 0;
     while (start <= key.size()) {
         size_t dot = key.find('.', start);
-        std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        std::string part =
+            key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (!part.empty()) {
             parts.push_back(part);
         }
@@ -126,7 +129,8 @@ void AutoRecordJson::Set(const std::string& path, const std::string& text) {
     nlohmann::json* cur = &root;
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         if (!cur->is_object()) {
-            engine::Log::Error("AutoRecordJson: " + path + " passes through a value that is not an object");
+            engine::Log::Error("AutoRecordJson: " + path +
+                               " passes through a value that is not an object");
             return;
         }
         if (!cur->contains(parts[i])) {
@@ -135,7 +139,8 @@ void AutoRecordJson::Set(const std::string& path, const std::string& text) {
         cur = &(*cur)[parts[i]];
     }
     if (!cur->is_object()) {
-        engine::Log::Error("AutoRecordJson: " + path + " passes through a value that is not an object");
+        engine::Log::Error("AutoRecordJson: " + path +
+                           " passes through a value that is not an object");
         return;
     }
     const std::string& last = parts.back();

@@ -14,12 +14,15 @@ namespace BrindleFramework::Attribution {
 // A value with an optional read hook and an optional write hook.
 template <class T>
 class CustomAttribution {
-public:
+  public:
     using Getter = std::function<T(T)>;
     using Setter = std::function<T(T oldValue, T newValue)>;
 
-    explicit CustomAttribution(T initValue = T{}, Getter initGetter = nullptr, Setter initSetter = nullptr)
-        : value(std::move(initValue)), getter(std::move(initGetter)), setter(std::move(initSetter)) {}
+    explicit CustomAttribution(T initValue = T{}, Getter initGetter = nullptr,
+                               Setter initSetter = nullptr)
+        : value(std::move(initValue)),
+          getter(std::move(initGetter)),
+          setter(std::move(initSetter)) {}
     virtual ~CustomAttribution() = default;
 
     T Value() const { return getter ? getter(value) : value; }
@@ -39,25 +42,25 @@ public:
 namespace AutoRecord {
 
 class AutoRecordBool : public CustomAttribution<bool> {
-public:
+  public:
     explicit AutoRecordBool(std::string key);
     const std::string recordID;
 };
 
 class AutoRecordInt : public CustomAttribution<int> {
-public:
+  public:
     explicit AutoRecordInt(std::string key);
     const std::string recordID;
 };
 
 class AutoRecordFloat : public CustomAttribution<float> {
-public:
+  public:
     explicit AutoRecordFloat(std::string key);
     const std::string recordID;
 };
 
 class AutoRecordString : public CustomAttribution<std::string> {
-public:
+  public:
     explicit AutoRecordString(std::string key);
     const std::string recordID;
 };
@@ -65,7 +68,7 @@ public:
 // Holds a JSON value; members are read and written by dotted paths ("a.b").
 // A key never written holds no value (reads give nothing).
 class AutoRecordJson : public CustomAttribution<std::optional<nlohmann::json>> {
-public:
+  public:
     explicit AutoRecordJson(std::string key);
 
     // The member's JSON text when it is an object, else its plain text; none if missing.

@@ -18,14 +18,26 @@ std::unique_ptr<RuntimeParam>& Slot() {
     return instance;
 }
 
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Get(); }
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Get();
+}
 
-void WriteInt(const char* key, int v) { Store().SetInt(key, v); }
-void WriteFlag(const char* key, bool v) { Store().SetInt(key, v ? 1 : 0); }
-int ReadInt(const char* key) { return Store().GetInt(key); }
+void WriteInt(const char* key, int v) {
+    Store().SetInt(key, v);
+}
+void WriteFlag(const char* key, bool v) {
+    Store().SetInt(key, v ? 1 : 0);
+}
+int ReadInt(const char* key) {
+    return Store().GetInt(key);
+}
 // Flags read in two ways: only a stored 1 is true, or any non-zero value is true.
-bool ReadFlagOne(const char* key) { return Store().GetInt(key) == 1; }
-bool ReadFlagNonZero(const char* key) { return Store().GetInt(key) != 0; }
+bool ReadFlagOne(const char* key) {
+    return Store().GetInt(key) == 1;
+}
+bool ReadFlagNonZero(const char* key) {
+    return Store().GetInt(key) != 0;
+}
 
 }  // namespace
 
@@ -340,7 +352,8 @@ void RuntimeParam::InitItemPos(int screenWidth, int screenHeight) {
     for (int i = 0; i < 48; ++i) {
         mItemPos[i] = CellCentre(i % 6, i / 6);
     }
-    WorldLefrDown = {(mItemPos[0].x - ItemSpace) / NormalizePX, (mItemPos[0].y - ItemSpace) / NormalizePX};
+    WorldLefrDown = {(mItemPos[0].x - ItemSpace) / NormalizePX,
+                     (mItemPos[0].y - ItemSpace) / NormalizePX};
     WorldRightUp = {(mItemPos[47].x + ItemSpace) / NormalizePX,
                     (mItemPos[47].y + ItemSpace) / NormalizePX};
 }
@@ -373,12 +386,12 @@ const std::vector<engine::Color>& RuntimeParam::ItemColors() {
 
 void RuntimeParam::InitColors() {
     static const int kRgb[30][3] = {
-        {239, 178, 65}, {236, 79, 119},  {106, 54, 172},  {25, 191, 118},  {0, 185, 204},
-        {169, 13, 129}, {132, 138, 217}, {232, 216, 83},  {222, 163, 253}, {179, 148, 166},
-        {176, 203, 8},  {241, 123, 222}, {229, 1, 127},   {0, 141, 210},   {240, 139, 56},
-        {205, 48, 217}, {116, 197, 0},   {254, 229, 163}, {135, 217, 255}, {240, 60, 69},
-        {100, 206, 180}, {90, 82, 240},  {101, 241, 131}, {180, 76, 151},  {0, 163, 175},
-        {143, 113, 255}, {217, 108, 177}, {217, 132, 132}, {95, 198, 225}, {245, 88, 57}};
+        {239, 178, 65},  {236, 79, 119},  {106, 54, 172},  {25, 191, 118},  {0, 185, 204},
+        {169, 13, 129},  {132, 138, 217}, {232, 216, 83},  {222, 163, 253}, {179, 148, 166},
+        {176, 203, 8},   {241, 123, 222}, {229, 1, 127},   {0, 141, 210},   {240, 139, 56},
+        {205, 48, 217},  {116, 197, 0},   {254, 229, 163}, {135, 217, 255}, {240, 60, 69},
+        {100, 206, 180}, {90, 82, 240},   {101, 241, 131}, {180, 76, 151},  {0, 163, 175},
+        {143, 113, 255}, {217, 108, 177}, {217, 132, 132}, {95, 198, 225},  {245, 88, 57}};
     auto& c = Colors();
     c.clear();
     for (const auto& rgb : kRgb) {

@@ -11,7 +11,7 @@
 #include "record/GameType.h"
 
 class RuntimeParam {
-public:
+  public:
     static RuntimeParam& GetInstance();
     // Tests: forget the instance; the next GetInstance() builds and initialises a new one.
     static void ResetForTests();
@@ -136,7 +136,7 @@ public:
     // The text of the local start time, "yyyy-MM-dd HH:mm:ss" (kept by Init).
     const std::string& StartTimeText() const { return mStartTime; }
 
-private:
+  private:
     RuntimeParam();
     void Init();
     engine::Vec3 CellCentre(int col, int row) const;

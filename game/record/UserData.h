@@ -2,7 +2,7 @@
 // The store's key names and the game's tuning constants.
 
 class UserData {
-public:
+  public:
     // ---- store keys
     static constexpr const char* KeyBestScore = "best";
     static constexpr const char* KeyPlayCount = "playcount";
@@ -33,12 +33,14 @@ public:
     static constexpr const char* KeyRandomTest = "wqedsfdhweqtdfg2sdkbgksdg1";
     static constexpr const char* KeyNowContinueCount = "mqweqweqowqweontqweinueqwouqwent";
     static constexpr const char* KeyFirstUsedProp1 = "asdfqggaasgagusdasepraosadp1";
-    static constexpr const char* KeyDailyStartTutorial = "aailyCdasdfghdfadfglldfedfgsadasdsafhdhdh";
+    static constexpr const char* KeyDailyStartTutorial =
+        "aailyCdasdfghdfadfglldfedfgsadasdsafhdhdh";
     static constexpr const char* KeyDailyIsUnlock = "aailyCdasdasdadgsdgldfedfgndfggefasgsfhdhdh";
     static constexpr const char* KeyDailyIsSecondPushChangeUI = "masdDafdsagdfidfgldfgyIdfgsSdfg";
     static constexpr const char* KeyDailyTimeEvent = "safasoignmofrehnteohpnaoanfgosndgh";
     static constexpr const char* KeyDailyStartCount = "sadnadsgisdnghidfsnhidnfhidsnh";
-    static constexpr const char* KeyLastPlayDailyChallengeTime = "ndfhobneoihnetouihneroinghieobhoitbrw";
+    static constexpr const char* KeyLastPlayDailyChallengeTime =
+        "ndfhobneoihnetouihneroinghieobhoitbrw";
     static constexpr const char* KeyContinuousDailyChallengeDay = "ctvbyguhnijmokctfvygbuhnjm";
     static constexpr const char* KeyNowContinuousSuccessCount = "crtfvbgnhjmkafmgagnmangiad";
     static constexpr const char* KeyBestContinuousSuccessCount = "crtfvbgnhjmkafmgagnmangiadasd";

@@ -20,6 +20,7 @@
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
+#include "shell/Loading.h"
 #include "shell/SceneStateController.h"
 #include "ui/UiManager.h"
 
@@ -40,7 +41,8 @@ void GameFacade::Awake() {
     // Seed: whole seconds from 1970-01-01 to the local date and time, read as a plain date.
     engine::DateTime now = engine::Clock::LocalNow();
     using namespace std::chrono;
-    sys_days day{year{now.year} / month{static_cast<unsigned>(now.month)} / static_cast<unsigned>(now.day)};
+    sys_days day{year{now.year} / month{static_cast<unsigned>(now.month)} /
+                 static_cast<unsigned>(now.day)};
     double ms = static_cast<double>(day.time_since_epoch().count()) * 86400000.0 +
                 (now.hour * 3600.0 + now.minute * 60.0 + now.second) * 1000.0 + now.millisecond;
     engine::Random::InitState(static_cast<int32_t>(static_cast<int64_t>(ms / 1000.0)));
@@ -117,8 +119,12 @@ void GameFacade::CreateLoading() {
     mGameCanvas = engine::World::Get().Find("GameCanvas");
     mUICanvas = engine::World::Get().Find("UICanvas");
     auto tpl = LoadAsset<engine::Template>("LoadingAssets");
-    if (mGameCanvas != nullptr) {
-        engine::Instantiate(tpl.get(), mGameCanvas);
+    if (mGameCanvas != nullptr && engine::Instantiate(tpl.get(), mGameCanvas) == nullptr) {
+        // Without its template the loading component still has to run: it loads the
+        // second phase and creates the game.
+        engine::Node* node = mGameCanvas->CreateChild("LoadingAssets");
+        node->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        node->AddComponent<Loading>();
     }
 }
 
@@ -170,39 +176,81 @@ void GameFacade::SetNowPropType(PropType type) {
     }
 }
 
-void GameFacade::InitBigAd() { mAdManager->InitBigAd(); }
-void GameFacade::InitReward() { mAdManager->InitReward(); }
-void GameFacade::RemoveBanner() { mAdManager->RemoveBanner(); }
-bool GameFacade::IsFetchBigAd(AdType type) { return mAdManager->IsFetchBigAd(type); }
-void GameFacade::ShowBigAd(AdType type) { mAdManager->ShowBigAd(type); }
-bool GameFacade::IsFetchReward(RewardType type) { return mAdManager->IsFetchReward(type); }
-void GameFacade::ShowReward(RewardType type) { mAdManager->ShowReward(type); }
+void GameFacade::InitBigAd() {
+    mAdManager->InitBigAd();
+}
+void GameFacade::InitReward() {
+    mAdManager->InitReward();
+}
+void GameFacade::RemoveBanner() {
+    mAdManager->RemoveBanner();
+}
+bool GameFacade::IsFetchBigAd(AdType type) {
+    return mAdManager->IsFetchBigAd(type);
+}
+void GameFacade::ShowBigAd(AdType type) {
+    mAdManager->ShowBigAd(type);
+}
+bool GameFacade::IsFetchReward(RewardType type) {
+    return mAdManager->IsFetchReward(type);
+}
+void GameFacade::ShowReward(RewardType type) {
+    mAdManager->ShowReward(type);
+}
 
-void GameFacade::SetGameState(GameStateType type) { mGameStateManager->SetState(type); }
-bool GameFacade::IsLayerShow(UIType type) { return mUiManager->IsLayerShow(type); }
-void GameFacade::ShowLayer(UIType type) { mUiManager->ShowLayer(type); }
-void GameFacade::HideLayer(UIType type) { mUiManager->HideLayer(type); }
-void GameFacade::ResetProgress() { mUiManager->ResetProgress(); }
+void GameFacade::SetGameState(GameStateType type) {
+    mGameStateManager->SetState(type);
+}
+bool GameFacade::IsLayerShow(UIType type) {
+    return mUiManager->IsLayerShow(type);
+}
+void GameFacade::ShowLayer(UIType type) {
+    mUiManager->ShowLayer(type);
+}
+void GameFacade::HideLayer(UIType type) {
+    mUiManager->HideLayer(type);
+}
+void GameFacade::ResetProgress() {
+    mUiManager->ResetProgress();
+}
 
-bool GameFacade::IsItemAllIdle() { return mItemController->IsItemAllIdle(); }
-void GameFacade::DeleteAllItems() { mItemController->DeleteAllItems(); }
-void GameFacade::HideTutorial() { mItemController->HideTutorial(); }
-void GameFacade::CreateItemsByLastGame() { mItemController->CreateItemsByLastGame(); }
-void GameFacade::CreateItemsByReplay() { mItemController->CreateItemsByReplay(); }
-void GameFacade::CreateItemsByTutorial() { mItemController->CreateItemsByTutorial(); }
+bool GameFacade::IsItemAllIdle() {
+    return mItemController->IsItemAllIdle();
+}
+void GameFacade::DeleteAllItems() {
+    mItemController->DeleteAllItems();
+}
+void GameFacade::HideTutorial() {
+    mItemController->HideTutorial();
+}
+void GameFacade::CreateItemsByLastGame() {
+    mItemController->CreateItemsByLastGame();
+}
+void GameFacade::CreateItemsByReplay() {
+    mItemController->CreateItemsByReplay();
+}
+void GameFacade::CreateItemsByTutorial() {
+    mItemController->CreateItemsByTutorial();
+}
 void GameFacade::EnterEffects(std::function<void()> callback) {
     mItemController->EnterEffects(std::move(callback));
 }
 void GameFacade::GameOverEffect(std::function<void()> callback) {
     mItemController->GameOverEffect(std::move(callback));
 }
-void GameFacade::CreateRowItems() { mItemController->CreateRowItems(); }
-engine::Vec3 GameFacade::GetItemPosByPropTutorial() { return mItemController->GetItemPosByPropTutorial(); }
+void GameFacade::CreateRowItems() {
+    mItemController->CreateRowItems();
+}
+engine::Vec3 GameFacade::GetItemPosByPropTutorial() {
+    return mItemController->GetItemPosByPropTutorial();
+}
 
 bool GameFacade::CanUseProp(PropType type, bool isShowTxtHint) {
     return mPropManager->CanUseProp(type, isShowTxtHint);
 }
-bool GameFacade::IsPropTutorial() { return mPropManager->IsTutorial(); }
+bool GameFacade::IsPropTutorial() {
+    return mPropManager->IsTutorial();
+}
 
 void GameFacade::UserProp1(Item* item) {
     if (item == nullptr) {

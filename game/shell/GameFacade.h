@@ -30,7 +30,7 @@ enum class UIType : int32_t;
 enum class PropType : int32_t;
 
 class GameFacade : public engine::BehaviourOf<GameFacade> {
-public:
+  public:
     static GameFacade* GetInstance() { return _instance; }
 
     GameFacade() = default;
@@ -102,7 +102,7 @@ public:
     // The manager table, in its order (empty until the first frame).
     const std::vector<std::pair<std::string, IManager*>>& Managers() const { return mManagerArray; }
 
-private:
+  private:
     void AddManager(const std::string& key, IManager* manager);
     void InitManagers();
 

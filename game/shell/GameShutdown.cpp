@@ -8,7 +8,8 @@
 void ShutdownGameWriters() {
     ItemModel::GetInstance().Shutdown();
     GameFacade* facade = GameFacade::GetInstance();
-    if (facade != nullptr && facade->uiManager() != nullptr && facade->uiManager()->dailyDate() != nullptr) {
+    if (facade != nullptr && facade->uiManager() != nullptr &&
+        facade->uiManager()->dailyDate() != nullptr) {
         facade->uiManager()->dailyDate()->Shutdown();
     }
 }

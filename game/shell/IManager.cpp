@@ -2,4 +2,6 @@
 
 #include "shell/GameFacade.h"
 
-void IManager::Init() { mFacade = GameFacade::GetInstance(); }
+void IManager::Init() {
+    mFacade = GameFacade::GetInstance();
+}

@@ -3,7 +3,7 @@
 class GameFacade;
 
 class IManager {
-public:
+  public:
     virtual ~IManager() = default;
     // Base: stores the facade's instance. Every manager's Init calls it first and sets
     // mIsInit as its last step.
@@ -12,7 +12,7 @@ public:
     virtual void OnApplicationPause(bool /*pause*/) {}
     bool IsInit() const { return mIsInit; }
 
-protected:
+  protected:
     bool mIsInit = false;
     GameFacade* mFacade = nullptr;
 };

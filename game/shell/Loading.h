@@ -10,7 +10,7 @@ class Material;
 }  // namespace engine
 
 class Loading : public engine::BehaviourOf<Loading> {
-public:
+  public:
     Loading() = default;
     Loading(const Loading& o) : engine::BehaviourOf<Loading>(o) {}
 
@@ -20,7 +20,7 @@ public:
     float Timer() const { return mTimer; }
     bool IfTimer() const { return mIfTimer; }
 
-private:
+  private:
     void StartDots();
 
     float mTimer = 0.0f;

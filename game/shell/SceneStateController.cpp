@@ -2,7 +2,9 @@
 
 #include "shell/StartSceneState.h"
 
-void ISceneState::SetState(std::unique_ptr<ISceneState> state) { mController->SetState(std::move(state), true); }
+void ISceneState::SetState(std::unique_ptr<ISceneState> state) {
+    mController->SetState(std::move(state), true);
+}
 
 SceneStateController::SceneStateController() {
     SetState(std::make_unique<StartSceneState>(this), false);

@@ -10,7 +10,7 @@
 class SceneStateController;
 
 class ISceneState {
-public:
+  public:
     ISceneState(std::string sceneName, SceneStateController* controller)
         : mSceneName(std::move(sceneName)), mController(controller) {}
     virtual ~ISceneState() = default;
@@ -21,13 +21,13 @@ public:
     const std::string& SceneName() const { return mSceneName; }
     void SetState(std::unique_ptr<ISceneState> state);
 
-protected:
+  protected:
     std::string mSceneName;
     SceneStateController* mController;
 };
 
 class SceneStateController : public IManager {
-public:
+  public:
     // Enters the start scene state at once (the first logo starts).
     SceneStateController();
     ~SceneStateController() override;
@@ -38,7 +38,7 @@ public:
     void SetState(std::unique_ptr<ISceneState> state, bool isLoadScene);
     ISceneState* GetState() const { return mState.get(); }
 
-private:
+  private:
     std::unique_ptr<ISceneState> mState;
     std::unique_ptr<ISceneState> mEnded;  // kept until the frame is over
     std::shared_ptr<engine::SceneLoad> mAo;

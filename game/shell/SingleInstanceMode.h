@@ -8,12 +8,13 @@
 
 template <class T>
 class SingleInstanceMode {
-public:
+  public:
     static T& Instance() {
-        static_assert(!std::is_default_constructible_v<T> && !std::is_copy_constructible_v<T> &&
-                          !std::is_move_constructible_v<T> && requires { new T(); },
-                      "Type T must have only one constructor which is private and no parameters "
-                      "required");
+        static_assert(
+            !std::is_default_constructible_v<T> && !std::is_copy_constructible_v<T> &&
+                !std::is_move_constructible_v<T> && requires { new T(); },
+            "Type T must have only one constructor which is private and no parameters "
+            "required");
         static T* instance = new T();  // thread-safe lazy creation; lives for the run
         std::lock_guard lock(init_lock());
         if (!IsInitialized) {
@@ -31,7 +32,7 @@ public:
         IsInitialized = false;
     }
 
-protected:
+  protected:
     SingleInstanceMode() = default;
     static inline bool IsInitialized = false;
     static std::mutex& init_lock() {

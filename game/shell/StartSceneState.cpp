@@ -7,7 +7,8 @@
 #include "services/SDKManager.h"
 #include "shell/GameFacade.h"
 
-StartSceneState::StartSceneState(SceneStateController* controller) : ISceneState("Start", controller) {}
+StartSceneState::StartSceneState(SceneStateController* controller)
+    : ISceneState("Start", controller) {}
 
 void StartSceneState::StateStart() {
     engine::Node* logo1 = engine::World::Get().Find("Canvas/logo1");
@@ -68,7 +69,8 @@ void StartSceneState::StateEnd() {
     mLogo2 = nullptr;
 }
 
-GameSceneState::GameSceneState(SceneStateController* controller) : ISceneState("Game", controller) {}
+GameSceneState::GameSceneState(SceneStateController* controller)
+    : ISceneState("Game", controller) {}
 
 void GameSceneState::StateStart() {
     ISceneState::StateStart();

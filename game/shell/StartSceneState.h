@@ -9,14 +9,14 @@ class Node;
 }  // namespace engine
 
 class StartSceneState : public ISceneState {
-public:
+  public:
     explicit StartSceneState(SceneStateController* controller);
     void StateStart() override;
     void StateUpdate() override;
     void StateEnd() override;
     int Step() const { return mStep; }
 
-private:
+  private:
     engine::CanvasGroup* mLogo1 = nullptr;
     engine::CanvasGroup* mLogo2 = nullptr;
     // 0: first logo running; 1: first logo done, second due once the text table is read;
@@ -26,7 +26,7 @@ private:
 
 // Scene "Game": creates the loading screen.
 class GameSceneState : public ISceneState {
-public:
+  public:
     explicit GameSceneState(SceneStateController* controller);
     void StateStart() override;
 };

@@ -8,7 +8,7 @@ class BtnClickEffect : public engine::ComponentOf<BtnClickEffect>,
                        public engine::IPointerDownHandler,
                        public engine::IPointerUpHandler,
                        public engine::IPointerExitHandler {
-public:
+  public:
     float mDownScale = 0.95f;
     float mUpScale = 1.0f;
 
@@ -22,6 +22,6 @@ public:
     void CloseAction();
     void Load(const nlohmann::json& data) override;
 
-private:
+  private:
     engine::Tween mAction;
 };

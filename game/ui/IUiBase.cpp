@@ -25,7 +25,9 @@ void IUiBase::AfterShow() {
     mActions.clear();
 }
 
-void IUiBase::AfterHide() { mCanClick = false; }
+void IUiBase::AfterHide() {
+    mCanClick = false;
+}
 
 void IUiBase::ShowLayer() {
     mIsShow = true;
@@ -61,7 +63,8 @@ void IUiBase::PopIn() {
         }
         engine::Tween seq = engine::tween::Sequence();
         seq.AppendInterval(0.1f * static_cast<float>(i))
-            .Append(engine::tween::Scale(n, engine::Vec3::One(), 0.6f).SetEase(engine::Ease::OutBack))
+            .Append(
+                engine::tween::Scale(n, engine::Vec3::One(), 0.6f).SetEase(engine::Ease::OutBack))
             .SetLink(n);
         mActions.push_back(seq);
     }

@@ -13,7 +13,7 @@ class GameFacade;
 class UiManager;
 
 class IUiBase {
-public:
+  public:
     explicit IUiBase(UiManager* manager);
     virtual ~IUiBase() = default;
 
@@ -37,7 +37,7 @@ public:
     void SetIsCreateObject(bool v) { mIsCreateObject = v; }
     engine::Node* Root() const { return mRoot; }
 
-protected:
+  protected:
     // The children of mActionTransforms grow in one after another, 0.1 s apart.
     void PopIn();
 

@@ -7,7 +7,7 @@
 #include "engine/base/Math.h"
 
 class GameUIOps {
-public:
+  public:
     virtual ~GameUIOps() = default;
     virtual void RefreshChallengeTaskUI() = 0;
     virtual void ResetProgress() = 0;
@@ -21,7 +21,7 @@ public:
 };
 
 class PropUIOps {
-public:
+  public:
     virtual ~PropUIOps() = default;
     virtual void StartPropTutorial() = 0;
     virtual void RefreshPropPercent() = 0;
@@ -30,31 +30,32 @@ public:
 };
 
 class PropMaskUIOps {
-public:
+  public:
     virtual ~PropMaskUIOps() = default;
     virtual void ShowLayer(bool isTutorial) = 0;
 };
 
 class Show20UIOps {
-public:
+  public:
     virtual ~Show20UIOps() = default;
     virtual void ShowLayer(int num, bool isShow15or20Ad) = 0;
 };
 
 class InfoUIOps {
-public:
+  public:
     virtual ~InfoUIOps() = default;
-    virtual void ShowLayer(const std::string& title, const std::string& content, bool isShowImg) = 0;
+    virtual void ShowLayer(const std::string& title, const std::string& content,
+                           bool isShowImg) = 0;
 };
 
 class DailyPlayUIOps {
-public:
+  public:
     virtual ~DailyPlayUIOps() = default;
     virtual void ShowLayer(int year, int month, int day) = 0;
 };
 
 class DailyChallengeUIOps {
-public:
+  public:
     virtual ~DailyChallengeUIOps() = default;
     virtual void RunTutorialAction() = 0;
     virtual void RefreshMonthItem(int year, int month) = 0;
@@ -62,7 +63,7 @@ public:
 };
 
 class DailyChallengeTrophyOps {
-public:
+  public:
     virtual ~DailyChallengeTrophyOps() = default;
     virtual void ShowLayerByTutorial() = 0;
 };

@@ -5,12 +5,12 @@
 #include "daily/DailyDate.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "flow/GameStateType.h"
 #include "record/RuntimeParam.h"
 #include "services/SDKManager.h"
 #include "shell/GameFacade.h"
 #include "ui/IUiBase.h"
 #include "ui/LayerOps.h"
-#include "flow/GameStateType.h"
 
 std::string UITypeName(UIType type) {
     static const char* kNames[] = {"GameUI",
@@ -51,7 +51,9 @@ UiManager::Registrar& RegistrarSlot() {
 }
 }  // namespace
 
-void UiManager::SetLayerRegistrar(Registrar r) { RegistrarSlot() = std::move(r); }
+void UiManager::SetLayerRegistrar(Registrar r) {
+    RegistrarSlot() = std::move(r);
+}
 
 UiManager::UiManager() : mDailyDate(std::make_unique<DailyDate>()) {}
 
@@ -125,10 +127,10 @@ bool UiManager::IsLayerShow(UIType type) const {
 }
 
 bool UiManager::IsPause() const {
-    static const UIType kPausing[] = {UIType::ContinueUI, UIType::PropMaskUI, UIType::HomeUI,
-                                      UIType::InternetOffUI, UIType::NewGameUI, UIType::OverUI,
-                                      UIType::PauseUI, UIType::QuitUI, UIType::Show20UI,
-                                      UIType::SoftPauseUI, UIType::ProtoColUI};
+    static const UIType kPausing[] = {UIType::ContinueUI,    UIType::PropMaskUI, UIType::HomeUI,
+                                      UIType::InternetOffUI, UIType::NewGameUI,  UIType::OverUI,
+                                      UIType::PauseUI,       UIType::QuitUI,     UIType::Show20UI,
+                                      UIType::SoftPauseUI,   UIType::ProtoColUI};
     for (UIType t : kPausing) {
         if (IsLayerShow(t)) {
             return true;
@@ -157,8 +159,8 @@ void UiManager::Update() {
         mLayerList[i].second->Update();
     }
     RuntimeParam& rp = RuntimeParam::GetInstance();
-    if (!rp.IsLoading &&
-        (engine::Input::GetKeyDown(engine::Key::Escape) || engine::Input::GetKeyDown(engine::Key::Backspace))) {
+    if (!rp.IsLoading && (engine::Input::GetKeyDown(engine::Key::Escape) ||
+                          engine::Input::GetKeyDown(engine::Key::Backspace))) {
         if (CanCloseUIByBackBtn()) {
             CloseUIByBackBtn();
         } else if (!IsLayerShow(UIType::ContinueUI)) {
@@ -167,7 +169,8 @@ void UiManager::Update() {
     }
     // Until the home and end-of-game screens exist, N starts a new normal game (and, as
     // the tutorial's end will, marks the tutorial finished).
-    if (!rp.IsLoading && engine::Input::GetKeyDown(engine::Key::N) && GetLayer(UIType::HomeUI) == nullptr) {
+    if (!rp.IsLoading && engine::Input::GetKeyDown(engine::Key::N) &&
+        GetLayer(UIType::HomeUI) == nullptr) {
         rp.SetTutorialOff(true);
         RuntimeParam::NowGameType = GameType::Normal;
         rp.NowDifficult = 0;
@@ -193,9 +196,9 @@ void UiManager::OnApplicationPause(bool pause) {
     if (prop != nullptr && prop->IsPropTutorial()) {
         return;
     }
-    static const UIType kCovering[] = {UIType::HomeUI,     UIType::OverUI,      UIType::PauseUI,
-                                       UIType::Show20UI,   UIType::ContinueUI,  UIType::SoftPauseUI,
-                                       UIType::QuitUI,     UIType::NewGameUI,   UIType::PropMaskUI};
+    static const UIType kCovering[] = {UIType::HomeUI,   UIType::OverUI,     UIType::PauseUI,
+                                       UIType::Show20UI, UIType::ContinueUI, UIType::SoftPauseUI,
+                                       UIType::QuitUI,   UIType::NewGameUI,  UIType::PropMaskUI};
     for (UIType t : kCovering) {
         if (IsLayerShow(t)) {
             return;

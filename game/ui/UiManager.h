@@ -16,7 +16,7 @@ class IUiBase;
 class DailyDate;
 
 class UiManager : public IManager {
-public:
+  public:
     UiManager();
     ~UiManager() override;
 
@@ -70,7 +70,7 @@ public:
     using Registrar = std::function<void(UiManager&)>;
     static void SetLayerRegistrar(Registrar r);
 
-private:
+  private:
     void RegisterLayers();
 
     std::unique_ptr<DailyDate> mDailyDate;

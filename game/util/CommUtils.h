@@ -8,7 +8,7 @@ class Node;
 }
 
 class CommUtils {
-public:
+  public:
     // Days per month of a common year, January first.
     static constexpr int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 

@@ -10,7 +10,7 @@
 
 template <class T>
 class ListPool {
-public:
+  public:
     // A cleared list, lent to the caller until DeleteArray.
     static std::vector<T>* CreateArray() {
         auto& objs = Objects();
@@ -59,7 +59,7 @@ public:
 
     static size_t Count() { return Objects().size(); }
 
-private:
+  private:
     static std::vector<std::vector<T>*>& Objects() {
         static std::vector<std::vector<T>*> objs;
         return objs;
@@ -82,7 +82,7 @@ private:
 
 template <class K, class V>
 class DicPool {
-public:
+  public:
     static std::map<K, V>* CreateArray() {
         auto& objs = Objects();
         auto& flags = Flags();
@@ -129,7 +129,7 @@ public:
 
     static size_t Count() { return Objects().size(); }
 
-private:
+  private:
     static std::vector<std::map<K, V>*>& Objects() {
         static std::vector<std::map<K, V>*> objs;
         return objs;

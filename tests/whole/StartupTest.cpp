@@ -41,7 +41,7 @@ Loading* FindLoading() {
 }
 
 class Startup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr); }
     void TearDown() override { engine::Log::SetEcho(true); }
 };
@@ -140,7 +140,7 @@ TEST_F(Startup, PauseBeforeTheGameReachesOnlyTheSceneControllerAndStopsTime) {
 
 // A stand-in layer: it only records that it is shown.
 class MarkerLayer : public IUiBase {
-public:
+  public:
     explicit MarkerLayer(UiManager* m) : IUiBase(m) {}
     void CreateObject() override {
         mRoot = mGameFacade->UICanvas()->CreateChild("Marker");
@@ -194,20 +194,22 @@ TEST_P(FirstState, ChosenWhenLoadingEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Starts, FirstState,
     ::testing::Values(
-        FirstStateCase{"FreshInstall", false, false, true, GameStateType::TutorialStart, false, false},
+        FirstStateCase{"FreshInstall", false, false, true, GameStateType::TutorialStart, false,
+                       false},
         FirstStateCase{"TutorialDone", true, false, true, GameStateType::Gohome, false, false},
         FirstStateCase{"Offline", true, false, false, GameStateType::Gohome, false, true},
         FirstStateCase{"SavedBoard", true, true, true, GameStateType::Lastgame, true, false},
-        FirstStateCase{"SavedBoardDuringTutorial", false, true, true, GameStateType::TutorialStart, false,
-                       false},
-        FirstStateCase{"SavedBoardOffline", true, true, false, GameStateType::Lastgame, true, true}),
+        FirstStateCase{"SavedBoardDuringTutorial", false, true, true, GameStateType::TutorialStart,
+                       false, false},
+        FirstStateCase{"SavedBoardOffline", true, true, false, GameStateType::Lastgame, true,
+                       true}),
     [](const ::testing::TestParamInfo<FirstStateCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Startup, TheManagerTableKeepsItsOrder) {
     GameHarness h;
     ASSERT_TRUE(h.BootToGame());
-    const char* expected[] = {"SceneController", "ItemController", "AdManager", "FactoryManager",
-                              "GameStateManager", "UiManager", "PropManager"};
+    const char* expected[] = {"SceneController",  "ItemController", "AdManager",  "FactoryManager",
+                              "GameStateManager", "UiManager",      "PropManager"};
     const auto& table = h.Facade()->Managers();
     ASSERT_EQ(table.size(), 7u);
     for (size_t i = 0; i < 7; ++i) {

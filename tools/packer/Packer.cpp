@@ -42,7 +42,9 @@ struct Options {
 std::vector<std::string> gErrors;
 std::set<std::string> gInputs;
 
-void Fail(const std::string& msg) { gErrors.push_back(msg); }
+void Fail(const std::string& msg) {
+    gErrors.push_back(msg);
+}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -71,7 +73,8 @@ struct Entry {
 };
 
 // Collects names that templates refer to (sprites, materials) for the cross-check.
-void CollectRefs(const json& node, std::set<std::string>& sprites, std::set<std::string>& materials) {
+void CollectRefs(const json& node, std::set<std::string>& sprites,
+                 std::set<std::string>& materials) {
     if (!node.is_object()) {
         return;
     }
@@ -80,10 +83,12 @@ void CollectRefs(const json& node, std::set<std::string>& sprites, std::set<std:
             if (!c.is_object()) {
                 continue;
             }
-            if (auto s = c.find("sprite"); s != c.end() && s->is_string() && !s->get<std::string>().empty()) {
+            if (auto s = c.find("sprite");
+                s != c.end() && s->is_string() && !s->get<std::string>().empty()) {
                 sprites.insert(s->get<std::string>());
             }
-            if (auto m = c.find("material"); m != c.end() && m->is_string() && !m->get<std::string>().empty()) {
+            if (auto m = c.find("material");
+                m != c.end() && m->is_string() && !m->get<std::string>().empty()) {
                 materials.insert(m->get<std::string>());
             }
         }
@@ -123,7 +128,8 @@ bool WriteZip(const fs::path& out, const std::vector<Entry>& entries) {
     keep.push_back(manifest.dump(1));
     auto add = [&](const std::string& name, const std::string& data) {
         zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
-        if (src == nullptr || zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        if (src == nullptr ||
+            zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
             if (src != nullptr) {
                 zip_source_free(src);
             }
@@ -260,7 +266,8 @@ int main(int argc, char** argv) {
                 }
                 e.file = e.name + ext;
                 for (auto it = aj.begin(); it != aj.end(); ++it) {
-                    if (it.key() != "name" && it.key() != "kind" && it.key() != "file" && it.key() != "gen") {
+                    if (it.key() != "name" && it.key() != "kind" && it.key() != "file" &&
+                        it.key() != "gen") {
                         e.extra[it.key()] = it.value();
                     }
                 }
@@ -286,7 +293,8 @@ int main(int argc, char** argv) {
                 }
                 if (!scene) {
                     if (owner.count(e.name)) {
-                        Fail("asset name " + e.name + " is in both " + owner[e.name] + " and " + b.name);
+                        Fail("asset name " + e.name + " is in both " + owner[e.name] + " and " +
+                             b.name);
                     }
                     owner[e.name] = b.name;
                 }

@@ -22,7 +22,7 @@ namespace {
 
 // The bot's own choices use their own generator: the game's draws stay the game's.
 class Bot {
-public:
+  public:
     Bot(GameHarness& h, int seed) : mH(h), mRng(static_cast<uint32_t>(seed) * 2654435761u + 1u) {}
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(mRng); }
@@ -104,7 +104,7 @@ public:
         StartDrag(from, to, 3 + Pick(10));
     }
 
-private:
+  private:
     void StartDrag(int from, int to, int steps) {
         mFrom = mH.CellToScreen(from);
         mTo = mH.CellToScreen(to);
@@ -152,7 +152,8 @@ AutoplayResult RunAutoplay(GameHarness& h, int games, int seed, int64_t maxFrame
         GameStateType now = f->gameStateManager()->CurrentState();
         if (now != last) {
             if (std::getenv("PLONKIT_BOT_TRACE") != nullptr) {
-                std::fprintf(stderr, "frame %d: %s -> %s\n", h.Frame(), GameStateTypeName(last), GameStateTypeName(now));
+                std::fprintf(stderr, "frame %d: %s -> %s\n", h.Frame(), GameStateTypeName(last),
+                             GameStateTypeName(now));
             }
             if (now == GameStateType::Replay) {
                 inGame = true;

@@ -8,8 +8,8 @@
 
 #include "Autoplay.h"
 #include "SimOptions.h"
-#include "SimScript.h"
 #include "SimScreenshots.h"
+#include "SimScript.h"
 #include "engine/base/Log.h"
 #include "harness/GameHarness.h"
 
@@ -58,9 +58,10 @@ int main(int argc, char** argv) {
                 std::cerr << r.report << "\n";
             }
             double fps = r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0.0;
-            std::printf("games %d, frames %lld, merges %lld, highest number %d, %.0f frames per second%s\n",
-                        r.games, static_cast<long long>(r.frames), static_cast<long long>(r.merges),
-                        r.highestNumber, fps, r.ok ? "" : ", STOPPED at a broken invariant");
+            std::printf(
+                "games %d, frames %lld, merges %lld, highest number %d, %.0f frames per second%s\n",
+                r.games, static_cast<long long>(r.frames), static_cast<long long>(r.merges),
+                r.highestNumber, fps, r.ok ? "" : ", STOPPED at a broken invariant");
             return r.ok ? 0 : 1;
         }
         std::multimap<int, std::string> shots(opt.shots.begin(), opt.shots.end());

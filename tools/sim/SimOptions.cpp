@@ -36,7 +36,8 @@ bool ParseFrameFile(const std::string& s, std::pair<int, std::string>* out) {
 
 const char* SimUsage() {
     return "usage: plonkit-sim --frames N [--seed S] [--data DIR] [--size WxH]\n"
-           "                   [--clock \"YYYY-MM-DD HH:MM:SS\"] [--lang TAG] [--set KEY=VALUE]...\n"
+           "                   [--clock \"YYYY-MM-DD HH:MM:SS\"] [--lang TAG] [--set "
+           "KEY=VALUE]...\n"
            "                   [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]...\n"
            "                   [--script FILE] [--autoplay GAMES] [--quiet]\n";
 }

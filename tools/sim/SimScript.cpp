@@ -24,7 +24,9 @@ bool ToInt(const std::string& s, int* out) {
     }
 }
 
-bool Cell(const std::string& s, int* out) { return ToInt(s, out) && *out >= -6 && *out <= 47; }
+bool Cell(const std::string& s, int* out) {
+    return ToInt(s, out) && *out >= -6 && *out <= 47;
+}
 
 }  // namespace
 
@@ -61,8 +63,8 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
         while (words >> arg) {
             c.args.push_back(arg);
         }
-        static const char* kVerbs[] = {"tap", "press", "move", "release", "drag",
-                                       "back", "pause", "resume", "row", "newgame"};
+        static const char* kVerbs[] = {"tap",  "press", "move",   "release", "drag",
+                                       "back", "pause", "resume", "row",     "newgame"};
         bool known = false;
         for (const char* v : kVerbs) {
             known = known || c.verb == v;
@@ -76,14 +78,16 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
         } else if (c.verb == "drag") {
             int steps = 8;
             ok = (c.args.size() == 2 || c.args.size() == 3) && Cell(c.args[0], &cell) &&
-                 Cell(c.args[1], &cell) && (c.args.size() == 2 || (ToInt(c.args[2], &steps) && steps > 0));
+                 Cell(c.args[1], &cell) &&
+                 (c.args.size() == 2 || (ToInt(c.args[2], &steps) && steps > 0));
             if (ok) {
                 // A drag is a press, one move per frame, and a release.
                 int from = std::stoi(c.args[0]);
                 int to = std::stoi(c.args[1]);
                 mCommands.push_back({c.frame, "press", {std::to_string(from)}, lineNo});
                 for (int i = 1; i <= steps; ++i) {
-                    SimCommand m{c.frame + i, "movefrac",
+                    SimCommand m{c.frame + i,
+                                 "movefrac",
                                  {std::to_string(from), std::to_string(to), std::to_string(i),
                                   std::to_string(steps)},
                                  lineNo};

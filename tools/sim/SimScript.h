@@ -24,7 +24,7 @@ struct SimCommand {
 };
 
 class SimScript {
-public:
+  public:
     // False with a message naming the line when the script does not parse.
     bool Load(const std::string& path, std::string* error);
     bool Parse(const std::string& text, std::string* error);
@@ -33,6 +33,6 @@ public:
     bool RunFrame(int frame, GameHarness& h, std::string* error);
     const std::vector<SimCommand>& Commands() const { return mCommands; }
 
-private:
+  private:
     std::vector<SimCommand> mCommands;
 };

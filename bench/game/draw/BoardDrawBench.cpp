@@ -37,7 +37,8 @@ std::string FullBoard() {
     return pieces.str() + ",12_13|20_26,1234,0,0,0,0,0,2026,12,23";
 }
 
-void DrawFullBoard(benchmark::State& state, engine::SdlOffscreen::Kind kind, int width, int height) {
+void DrawFullBoard(benchmark::State& state, engine::SdlOffscreen::Kind kind, int width,
+                   int height) {
     engine::Log::SetEcho(false);
     if (kind == engine::SdlOffscreen::Kind::OpenGL) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -83,11 +84,15 @@ void DrawFullBoard(benchmark::State& state, engine::SdlOffscreen::Kind kind, int
     std::filesystem::remove_all(dir);
 }
 
-void BM_SoftwareFullBoard540(benchmark::State& s) { DrawFullBoard(s, engine::SdlOffscreen::Kind::Software, 540, 960); }
+void BM_SoftwareFullBoard540(benchmark::State& s) {
+    DrawFullBoard(s, engine::SdlOffscreen::Kind::Software, 540, 960);
+}
 void BM_SoftwareFullBoard1080(benchmark::State& s) {
     DrawFullBoard(s, engine::SdlOffscreen::Kind::Software, 1080, 1920);
 }
-void BM_OpenGLFullBoard1080(benchmark::State& s) { DrawFullBoard(s, engine::SdlOffscreen::Kind::OpenGL, 1080, 1920); }
+void BM_OpenGLFullBoard1080(benchmark::State& s) {
+    DrawFullBoard(s, engine::SdlOffscreen::Kind::OpenGL, 1080, 1920);
+}
 
 BENCHMARK(BM_SoftwareFullBoard540)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_SoftwareFullBoard1080)->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -20,15 +20,18 @@ TEST_P(LanguageChoice, ByCaseSensitivePrefix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, LanguageChoice,
-    ::testing::Values(LangCase{"zh_CN", LanguageType::ChineseCN}, LangCase{"zh_HANS", LanguageType::ChineseCN},
-                      LangCase{"zh_TW", LanguageType::ChineseZN}, LangCase{"zh_Hans", LanguageType::ChineseZN},
-                      LangCase{"zh", LanguageType::ChineseZN}, LangCase{"pt_BR", LanguageType::Portuguese},
-                      LangCase{"pt", LanguageType::Portuguese}, LangCase{"ja_JP", LanguageType::Japanese},
-                      LangCase{"ru", LanguageType::Russian}, LangCase{"ru_RU", LanguageType::Russian},
-                      LangCase{"fr_FR", LanguageType::English}, LangCase{"en_US", LanguageType::English},
-                      LangCase{"", LanguageType::English}, LangCase{"ZH_CN", LanguageType::English}));
+    ::testing::Values(
+        LangCase{"zh_CN", LanguageType::ChineseCN}, LangCase{"zh_HANS", LanguageType::ChineseCN},
+        LangCase{"zh_TW", LanguageType::ChineseZN}, LangCase{"zh_Hans", LanguageType::ChineseZN},
+        LangCase{"zh", LanguageType::ChineseZN}, LangCase{"pt_BR", LanguageType::Portuguese},
+        LangCase{"pt", LanguageType::Portuguese}, LangCase{"ja_JP", LanguageType::Japanese},
+        LangCase{"ru", LanguageType::Russian}, LangCase{"ru_RU", LanguageType::Russian},
+        LangCase{"fr_FR", LanguageType::English}, LangCase{"en_US", LanguageType::English},
+        LangCase{"", LanguageType::English}, LangCase{"ZH_CN", LanguageType::English}));
 
-std::string Line(const std::string& english) { return "a,b," + english + ",cn,tw,pt,ja,ru"; }
+std::string Line(const std::string& english) {
+    return "a,b," + english + ",cn,tw,pt,ja,ru";
+}
 
 TEST(TextTable, SkipsHeadingShortAndEmptyLinesAndStripsQuotes) {
     std::string file = "heading,x,y\n" + Line("Hello") + "\n\nok\n" + Line("\"Play\"") + "\n";

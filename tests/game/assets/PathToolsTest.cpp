@@ -23,7 +23,9 @@ size_t Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     return n;
 }
 
-TEST(PathTools, KeyHasFortyNineCharacters) { EXPECT_EQ(PathTools::ENCRYPTKEY().size(), 49u); }
+TEST(PathTools, KeyHasFortyNineCharacters) {
+    EXPECT_EQ(PathTools::ENCRYPTKEY().size(), 49u);
+}
 
 struct XorCase {
     size_t size;

@@ -17,7 +17,7 @@
 namespace {
 
 class Flow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
         UiManager::SetLayerRegistrar(RegisterStandInLayers);
@@ -34,7 +34,8 @@ protected:
         }
         if (!savedBoard.empty()) {
             mDir = std::filesystem::temp_directory_path() /
-                   ("plonkit-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   ("plonkit-flow-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
             std::filesystem::remove_all(mDir);
             std::filesystem::create_directories(mDir);
             std::ofstream(mDir / "qaszv.bytes") << savedBoard;
@@ -73,7 +74,8 @@ TEST_F(Flow, HomeEmptiesTheBoardAndForgetsTheSavedGame) {
     Enter(GameStateType::Gohome);
     EXPECT_TRUE(ItemController::Items().empty());
     EXPECT_EQ(RuntimeParam::GetInstance().NowPropPercent, 0);
-    EXPECT_EQ(ItemModel::GetInstance().PendingRequest(), std::optional<bool>(false)) << "a clear is queued";
+    EXPECT_EQ(ItemModel::GetInstance().PendingRequest(), std::optional<bool>(false))
+        << "a clear is queued";
     EXPECT_TRUE(Ui().IsLayerShow(UIType::HomeUI));
     ItemModel::GetInstance().RunWriterPassForTests();
     EXPECT_FALSE(ItemModel::GetInstance().CheckHaveLastBoard());
@@ -153,10 +155,11 @@ TEST_P(OverState, GreysTheBoardThenShowsTheEndScreen) {
     EXPECT_EQ(ItemModel::GetInstance().PendingRequest(), std::optional<bool>(false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, OverState,
-                         ::testing::Values(OverCase{"Normal", GameType::Normal, true, false},
-                                           OverCase{"Daily", GameType::DailyChallenge, false, true}),
-                         [](const ::testing::TestParamInfo<OverCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OverState,
+    ::testing::Values(OverCase{"Normal", GameType::Normal, true, false},
+                      OverCase{"Daily", GameType::DailyChallenge, false, true}),
+    [](const ::testing::TestParamInfo<OverCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Flow, TutorialStartBuildsTheScriptedBoardAndForgetsTheFlagInMemoryOnly) {
     Boot(true);
@@ -204,7 +207,8 @@ TEST_F(Flow, LastgameRestoresTheSavedBoardAndScore) {
     EXPECT_EQ(board, saved);
     Item* p0 = F()->itemController()->GetItemByPosIndex(0);
     ASSERT_NE(p0, nullptr);
-    EXPECT_EQ(p0->ItemRight, F()->itemController()->GetItemByPosIndex(1)) << "the saved link comes back";
+    EXPECT_EQ(p0->ItemRight, F()->itemController()->GetItemByPosIndex(1))
+        << "the saved link comes back";
     std::filesystem::remove_all(mDir);
 }
 

@@ -6,7 +6,9 @@ namespace {
 using namespace BrindleFramework::Attribution;
 using namespace BrindleFramework::Attribution::AutoRecord;
 
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Get(); }
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Get();
+}
 
 using AutoRecordTest = RecordFixture;
 

@@ -17,7 +17,7 @@
 #include "services/SDKManager.h"
 
 class RecordFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::Application::ResetForTests();
@@ -29,9 +29,10 @@ protected:
         mRec = rec.get();
         mRec->Script("TzgVe", engine::BridgeResult{int32_t(321)});
         engine::NativeBridge::SetBackend(std::move(rec));
-        mDir = std::filesystem::temp_directory_path() /
-               ("plonkit-record-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mDir =
+            std::filesystem::temp_directory_path() /
+            ("plonkit-record-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(mDir);
         std::filesystem::create_directories(mDir);
         engine::KeyValueStore::Get().Open((mDir / "prefs.db").string());

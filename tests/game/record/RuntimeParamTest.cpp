@@ -7,7 +7,9 @@
 
 namespace {
 
-engine::KeyValueStore& Store() { return engine::KeyValueStore::Get(); }
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Get();
+}
 
 using RuntimeParamStart = RecordFixture;
 
@@ -82,10 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{UserData::KeyShake, &RuntimeParam::CloseShake, true},
                       FlagCase{UserData::KeyRate, &RuntimeParam::RateOff, true},
                       FlagCase{UserData::KeyFirstUsedProp1, &RuntimeParam::FirstUsedProp1, false},
-                      FlagCase{UserData::KeyDailyStartTutorial, &RuntimeParam::DailyStartTutorial, false},
+                      FlagCase{UserData::KeyDailyStartTutorial, &RuntimeParam::DailyStartTutorial,
+                               false},
                       FlagCase{UserData::KeyDailyIsUnlock, &RuntimeParam::DailyIsUnLock, false},
-                      FlagCase{UserData::KeyDailyIsSecondPushChangeUI, &RuntimeParam::DailyIsSecondPushChangeUI,
-                               false}));
+                      FlagCase{UserData::KeyDailyIsSecondPushChangeUI,
+                               &RuntimeParam::DailyIsSecondPushChangeUI, false}));
 
 TEST_F(RuntimeParamStart, TurningTutorialAndRateOffLeavesTheStoredOne) {
     RuntimeParam& rp = StartApp();
@@ -127,8 +130,9 @@ TEST_P(ProgressTime, FollowsNowNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, ProgressTime,
-                         ::testing::Values(ProgressCase{5, 13}, ProgressCase{9, 13}, ProgressCase{10, 12},
-                                           ProgressCase{14, 12}, ProgressCase{15, 11}, ProgressCase{19, 11},
+                         ::testing::Values(ProgressCase{5, 13}, ProgressCase{9, 13},
+                                           ProgressCase{10, 12}, ProgressCase{14, 12},
+                                           ProgressCase{15, 11}, ProgressCase{19, 11},
                                            ProgressCase{20, 10}, ProgressCase{35, 10}));
 
 TEST_F(RuntimeParamStart, ThePropertiesWriteThrough) {
@@ -215,7 +219,8 @@ TEST_P(BoardLayout, CellSizeFollowsTheScreenShape) {
 INSTANTIATE_TEST_SUITE_P(Screens, BoardLayout,
                          ::testing::Values(LayoutCase{1080, 1920, 136}, LayoutCase{540, 960, 136},
                                            LayoutCase{1080, 2160, 116}, LayoutCase{1080, 2400, 116},
-                                           LayoutCase{1080, 2159, 136}, LayoutCase{1000, 1000, 136}));
+                                           LayoutCase{1080, 2159, 136},
+                                           LayoutCase{1000, 1000, 136}));
 
 TEST(RuntimeParamCurve, BezierHasSeventySixPointsEndingExactly) {
     engine::Vec3 s{0, 0, 0}, c1{0, 100, 0}, c2{100, 100, 0}, e{100, 0, 5};

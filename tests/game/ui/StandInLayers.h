@@ -16,7 +16,7 @@
 #include "ui/UiManager.h"
 
 class StandInLayer : public IUiBase {
-public:
+  public:
     StandInLayer(UiManager* m, std::string name) : IUiBase(m), mName(std::move(name)) {}
     void CreateObject() override {
         mRoot = mGameFacade->UICanvas()->CreateChild(mName);
@@ -45,7 +45,7 @@ public:
 };
 
 class StandInGameUI : public StandInLayer, public GameUIOps {
-public:
+  public:
     using StandInLayer::StandInLayer;
     void RefreshChallengeTaskUI() override { ++refreshTask; }
     void ResetProgress() override { ++resetProgress; }
@@ -69,7 +69,7 @@ public:
 };
 
 class StandInPropUI : public StandInLayer, public PropUIOps {
-public:
+  public:
     using StandInLayer::StandInLayer;
     void StartPropTutorial() override { ++tutorials; }
     void RefreshPropPercent() override { ++refreshes; }
@@ -81,7 +81,7 @@ public:
 };
 
 class StandInShow20UI : public StandInLayer, public Show20UIOps {
-public:
+  public:
     using StandInLayer::StandInLayer;
     void ShowLayer(int num, bool ad) override {
         shownFor.push_back({num, ad});
@@ -98,19 +98,29 @@ inline void RegisterStandInLayers(UiManager& ui) {
         bool back;
     };
     static const Row kTable[] = {
-        {UIType::InternetOffUI, "InternetOffUI", true},   {UIType::GameUI, "GameUI", false},
-        {UIType::OverUI, "OverUI", false},                {UIType::PauseUI, "PauseUI", true},
-        {UIType::HomeUI, "HomeUI", false},                {UIType::Show20UI, "Show20UI", true},
-        {UIType::ContinueUI, "ContinueUI", false},        {UIType::NewGameUI, "NewGameUI", false},
-        {UIType::QuitUI, "QuitUI", true},                 {UIType::SoftPauseUI, "SoftPauseUI", false},
-        {UIType::RateUI, "RateUI", false},                {UIType::ProtoColUI, "ProtocolUI", false},
-        {UIType::PropMaskUI, "PropMaskUI", false},        {UIType::PropUI, "PropUI", false},
-        {UIType::SettingUI, "SettingUI", true},           {UIType::InfoUI, "InfoUI", true},
-        {UIType::DailyPlayUI, "DailyPlayUI", true},       {UIType::DailyRankUI, "DailyRankUI", true},
+        {UIType::InternetOffUI, "InternetOffUI", true},
+        {UIType::GameUI, "GameUI", false},
+        {UIType::OverUI, "OverUI", false},
+        {UIType::PauseUI, "PauseUI", true},
+        {UIType::HomeUI, "HomeUI", false},
+        {UIType::Show20UI, "Show20UI", true},
+        {UIType::ContinueUI, "ContinueUI", false},
+        {UIType::NewGameUI, "NewGameUI", false},
+        {UIType::QuitUI, "QuitUI", true},
+        {UIType::SoftPauseUI, "SoftPauseUI", false},
+        {UIType::RateUI, "RateUI", false},
+        {UIType::ProtoColUI, "ProtocolUI", false},
+        {UIType::PropMaskUI, "PropMaskUI", false},
+        {UIType::PropUI, "PropUI", false},
+        {UIType::SettingUI, "SettingUI", true},
+        {UIType::InfoUI, "InfoUI", true},
+        {UIType::DailyPlayUI, "DailyPlayUI", true},
+        {UIType::DailyRankUI, "DailyRankUI", true},
         {UIType::DailyChallengeTrophy, "DailyChallengeTrophy", true},
         {UIType::DailyChallengeInfo, "DailyChallengeInfo", true},
         {UIType::DailyChallengeUI, "DailyChallengeUI", true},
-        {UIType::ATTUI, "ATTUI", false},                  {UIType::GDPRUI, "WelcomeUI", false},
+        {UIType::ATTUI, "ATTUI", false},
+        {UIType::GDPRUI, "WelcomeUI", false},
     };
     for (const auto& r : kTable) {
         std::unique_ptr<IUiBase> layer;

@@ -12,7 +12,7 @@
 namespace {
 
 class UiManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
         UiManager::SetLayerRegistrar(RegisterStandInLayers);
@@ -145,13 +145,12 @@ class BackgroundPause : public UiManagerTest, public ::testing::WithParamInterfa
 TEST_P(BackgroundPause, GoingToTheBackground) {
     const auto& c = GetParam();
     HarnessConfig cfg;
-    mHarness = std::make_unique<GameHarness>(
-        [&] {
-            if (c.tutorialDone) {
-                cfg.storeSets.push_back({"turorial", "1"});
-            }
-            return cfg;
-        }());
+    mHarness = std::make_unique<GameHarness>([&] {
+        if (c.tutorialDone) {
+            cfg.storeSets.push_back({"turorial", "1"});
+        }
+        return cfg;
+    }());
     ASSERT_TRUE(mHarness->BootToGame());
     Ui().HideLayer(UIType::HomeUI);
     if (c.open != UIType::AnrLabel) {
@@ -181,17 +180,19 @@ TEST_P(BackgroundPause, GoingToTheBackground) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BackgroundPause,
-    ::testing::Values(PauseCase{"DuringPlay", UIType::AnrLabel, false, true, false, UIType::SoftPauseUI},
-                      PauseCase{"AfterHomeKey", UIType::AnrLabel, true, true, false, UIType::NewGameUI},
-                      PauseCase{"FromHome", UIType::HomeUI, false, true, false, UIType::AnrLabel},
-                      PauseCase{"FromGameOver", UIType::OverUI, false, true, false, UIType::AnrLabel},
-                      PauseCase{"FromPauseMenu", UIType::PauseUI, false, true, false, UIType::AnrLabel},
-                      PauseCase{"DuringTutorial", UIType::AnrLabel, false, false, false, UIType::AnrLabel},
-                      PauseCase{"DuringPowerUpTutorial", UIType::AnrLabel, false, true, true, UIType::AnrLabel},
-                      PauseCase{"WithSettingsOpen", UIType::SettingUI, false, true, false, UIType::SoftPauseUI}),
+    ::testing::Values(
+        PauseCase{"DuringPlay", UIType::AnrLabel, false, true, false, UIType::SoftPauseUI},
+        PauseCase{"AfterHomeKey", UIType::AnrLabel, true, true, false, UIType::NewGameUI},
+        PauseCase{"FromHome", UIType::HomeUI, false, true, false, UIType::AnrLabel},
+        PauseCase{"FromGameOver", UIType::OverUI, false, true, false, UIType::AnrLabel},
+        PauseCase{"FromPauseMenu", UIType::PauseUI, false, true, false, UIType::AnrLabel},
+        PauseCase{"DuringTutorial", UIType::AnrLabel, false, false, false, UIType::AnrLabel},
+        PauseCase{"DuringPowerUpTutorial", UIType::AnrLabel, false, true, true, UIType::AnrLabel},
+        PauseCase{"WithSettingsOpen", UIType::SettingUI, false, true, false, UIType::SoftPauseUI}),
     [](const ::testing::TestParamInfo<PauseCase>& p) { return std::string(p.param.name); });
 
-class PausingLayers : public UiManagerTest, public ::testing::WithParamInterface<std::pair<UIType, bool>> {};
+class PausingLayers : public UiManagerTest,
+                      public ::testing::WithParamInterface<std::pair<UIType, bool>> {};
 
 TEST_P(PausingLayers, IsPauseFollowsTheCoveringLayers) {
     Boot();
@@ -210,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{UIType::Show20UI, true}, std::pair{UIType::SoftPauseUI, true},
                       std::pair{UIType::ProtoColUI, true}, std::pair{UIType::GameUI, false},
                       std::pair{UIType::SettingUI, false}, std::pair{UIType::RateUI, false},
-                      std::pair{UIType::DailyChallengeUI, false}, std::pair{UIType::PropUI, false}));
+                      std::pair{UIType::DailyChallengeUI, false},
+                      std::pair{UIType::PropUI, false}));
 
 TEST_F(UiManagerTest, PowerUpTutorialCountsAsPause) {
     Boot();

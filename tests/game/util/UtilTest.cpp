@@ -98,9 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
     Dates, DateDiff,
     ::testing::Values(DiffCase{20240228, 20240301, 2, false}, DiffCase{0, 20240301, 0, false},
                       DiffCase{20240301, 0, 0, false}, DiffCase{20240301, 20240228, -2, false},
-                      DiffCase{20231231, 20240101, 1, false}, DiffCase{20240101, 20250101, 366, false},
+                      DiffCase{20231231, 20240101, 1, false},
+                      DiffCase{20240101, 20250101, 366, false},
                       DiffCase{20240230, 20240301, 0, true},  // 30 February does not exist
-                      DiffCase{20241301, 20240301, 0, true}, DiffCase{20240300, 20240301, 0, true}));
+                      DiffCase{20241301, 20240301, 0, true},
+                      DiffCase{20240300, 20240301, 0, true}));
 
 TEST(UiToMiddleX, CentresTheIconAndLabelGroup) {
     engine::Node root("root");
