@@ -1,56 +1,21 @@
 #include "board/SavedBoardReader.h"
 
+#include "util/TextParse.h"
+
 #include <algorithm>
 #include <charconv>
 
 namespace board {
-namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<int> ParseSavedInt(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-            return std::nullopt;
-        }
-    }
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return textutil::ParseInt(text);
 }
 
 std::vector<std::pair<int, int>> ParseSavedPieces(std::string_view text) {
     std::vector<std::pair<int, int>> out;
-    for (std::string_view entry : Split(text, '|')) {
-        auto parts = Split(entry, '_');
+    for (std::string_view entry : textutil::Split(text, '|')) {
+        auto parts = textutil::Split(entry, '_');
         if (parts.size() < 2) {
             continue;
         }
@@ -70,8 +35,8 @@ std::vector<std::pair<int, int>> ParseSavedPieces(std::string_view text) {
 
 std::vector<std::pair<int, int>> ParseSavedLinks(std::string_view text) {
     std::vector<std::pair<int, int>> out;
-    for (std::string_view entry : Split(text, '|')) {
-        auto parts = Split(entry, '_');
+    for (std::string_view entry : textutil::Split(text, '|')) {
+        auto parts = textutil::Split(entry, '_');
         if (parts.size() != 2) {
             continue;
         }

@@ -1,5 +1,7 @@
 #include "ItemModel.h"
 
+#include "util/TextParse.h"
+
 #include <algorithm>
 #include <charconv>
 #include <exception>
@@ -20,24 +22,6 @@ namespace {
 std::unique_ptr<ItemModel>& Slot() {
     static std::unique_ptr<ItemModel> instance;
     return instance;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 void AppendEntry(std::string& out, int32_t a, int32_t b) {
@@ -134,7 +118,7 @@ void ItemModel::ReadFileData() {
 
 ItemModel::FileContent ItemModel::ParseRecord(std::string_view text, int32_t utcYear) {
     FileContent out;
-    std::vector<std::string_view> f = Split(text, ',');
+    std::vector<std::string_view> f = textutil::Split(text, ',');
     out.fieldCount = f.size();
     Record& r = out.record;
     if (f.size() >= 3) {
@@ -161,24 +145,7 @@ ItemModel::FileContent ItemModel::ParseRecord(std::string_view text, int32_t utc
 }
 
 int32_t ItemModel::ParseIntOrZero(std::string_view t) {
-    while (!t.empty() && IsSpace(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && IsSpace(t.back())) {
-        t.remove_suffix(1);
-    }
-    if (!t.empty() && t.front() == '+') {
-        t.remove_prefix(1);
-        if (!t.empty() && t.front() == '-') {
-            return 0;
-        }
-    }
-    int32_t v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size() || t.empty()) {
-        return 0;
-    }
-    return v;
+    return textutil::ParseIntOrZero(t);
 }
 
 // ---- the game thread's side
@@ -285,7 +252,7 @@ bool ItemModel::HasUnwrittenRecord() const {
 }
 
 bool ItemModel::HasBoard(std::string_view itemData) {
-    for (std::string_view entry : Split(itemData, '|')) {
+    for (std::string_view entry : textutil::Split(itemData, '|')) {
         if (entry.find('_') == std::string_view::npos) {
             return false;
         }

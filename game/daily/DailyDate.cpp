@@ -1,5 +1,7 @@
 #include "DailyDate.h"
 
+#include "util/TextParse.h"
+
 #include <charconv>
 
 #include "engine/base/Clock.h"
@@ -26,21 +28,8 @@ std::string_view Trim(std::string_view t) {
     return t;
 }
 
-// A decimal integer (surrounding white space and a sign allowed), or 0.
 int32_t ParseIntOrZero(std::string_view t) {
-    t = Trim(t);
-    if (!t.empty() && t.front() == '+') {
-        t.remove_prefix(1);
-        if (!t.empty() && t.front() == '-') {
-            return 0;
-        }
-    }
-    int32_t v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-        return 0;
-    }
-    return v;
+    return textutil::ParseIntOrZero(t);
 }
 
 template <class F>
