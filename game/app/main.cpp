@@ -4,6 +4,7 @@
 #include "engine/app/SceneManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
+#include "engine/bridge/NativeBridge.h"
 #include "engine/bundle/Background.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/store/KeyValueStore.h"
@@ -30,6 +31,8 @@ int main() {
         engine::Log::SetFile("");
     });
     engine::Application::AddQuitHandler([] { engine::KeyValueStore::Get().Close(); });
+    // The desktop services' worker writes its last analytics lines and stops.
+    engine::Application::AddQuitHandler([] { engine::NativeBridge::SetBackend(nullptr); });
     engine::Application::AddQuitHandler([] { ShutdownGameWriters(); });
     if (!engine::SceneManager::LoadScene("Start")) {
         engine::Log::Error("The start scene is missing from " +

@@ -351,6 +351,8 @@ std::string GameHarness::DumpJson() const {
             board["propType"] = static_cast<int>(f->NowPropType());
         }
         board["savedBoard"] = ItemModel::GetInstance().LastItemData();
+        std::optional<bool> pending = ItemModel::GetInstance().PendingRequest();
+        board["pendingRequest"] = pending ? json(*pending ? "save" : "clear") : json(nullptr);
         j["board"] = board;
     }
     json log = json::array();

@@ -32,6 +32,10 @@ class SingleInstanceMode {
         IsInitialized = false;
     }
 
+    // No copies: the one instance is the only one (this also keeps T's own copy away).
+    SingleInstanceMode(const SingleInstanceMode&) = delete;
+    SingleInstanceMode& operator=(const SingleInstanceMode&) = delete;
+
   protected:
     SingleInstanceMode() = default;
     static inline bool IsInitialized = false;

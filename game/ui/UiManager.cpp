@@ -5,6 +5,7 @@
 #include "daily/DailyDate.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "flow/GameStateManager.h"
 #include "flow/GameStateType.h"
 #include "record/RuntimeParam.h"
 #include "services/SDKManager.h"
@@ -175,6 +176,12 @@ void UiManager::Update() {
         RuntimeParam::NowGameType = GameType::Normal;
         rp.NowDifficult = 0;
         mFacade->SetGameState(GameStateType::Replay);
+    }
+    // Until the revive offer exists, R watches the revive video when the game offers one.
+    if (!rp.IsLoading && engine::Input::GetKeyDown(engine::Key::R) &&
+        GetLayer(UIType::ContinueUI) == nullptr &&
+        mFacade->gameStateManager()->CurrentState() == GameStateType::Revive && rp.RewardState == -1) {
+        mFacade->ShowReward(RewardType::Revive);
     }
     if (mCanShowProtocolUI && rp.IsGetGDPRCallBack && rp.IsAttCanCallGDPR) {
         mCanShowProtocolUI = false;
