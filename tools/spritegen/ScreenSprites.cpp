@@ -34,14 +34,15 @@ void DrawStudioLogo(Canvas& c, TextRenderer& text) {
                         {{0.f, Rgb255(255, 138, 120)}, {1.f, Rgb255(240, 84, 96)}}));
     c.Fill(right, Linear({0.f, 160.f}, {0.f, 310.f},
                          {{0.f, Rgb255(70, 220, 206)}, {1.f, Rgb255(24, 170, 180)}}));
-    c.Fill(Intersect(left, right), Solid(Rgb255(70, 64, 170)));
+    // Where the tiles touch they glow like the ball that hits them.
+    c.Fill(Intersect(left, right), Solid(Rgb255(255, 214, 96)));
     c.Fill(ball, Linear({0.f, 68.f}, {0.f, 140.f},
                         {{0.f, Rgb255(255, 226, 110)}, {1.f, Rgb255(250, 176, 40)}}));
     c.Fill(Circle({322.f, 92.f}, 10.f), Solid(WithAlpha(kWhite, 0.7f)));
     for (const Shape& s : {left, right}) {
         c.Fill(Subtract(s, Translate(s, {0.f, 6.f})), Solid(WithAlpha(kWhite, 0.35f)));
     }
-    DrawWords(c, text, "PLONKIT TEAM", {300.f, 464.f}, 500.f, 64.f, Solid(kNavy), kWhite, 5);
+    DrawWords(c, text, "PLONKIT TEAM", {300.f, 464.f}, 500.f, 64.f, Solid(kWhite), kNavy, 6);
 }
 
 void DrawTitleLogo(Canvas& c, TextRenderer& text) {
