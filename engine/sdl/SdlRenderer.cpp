@@ -39,8 +39,9 @@ bool SameColor(const DrawVertex& a, const DrawVertex& b) {
 // Text::PreferredWidth measures with the newest renderer that is still alive (a window and
 // an offscreen renderer for screenshots may live side by side).
 std::vector<SdlTextRenderer*>& LiveTexts() {
-    static std::vector<SdlTextRenderer*> live;
-    return live;
+    // Never destroyed: renderers held by other statics end after this list would.
+    static auto* live = new std::vector<SdlTextRenderer*>();
+    return *live;
 }
 
 }  // namespace
