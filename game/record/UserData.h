@@ -13,7 +13,7 @@ class UserData {
     static constexpr const char* KeyShake = "shake";
     static constexpr const char* KeyRate = "rate";
     static constexpr const char* KeyBestNumber = "bestNumber";
-    static constexpr const char* KeyNow20Count = "qweqwenwqeqweqweqwew20";
+    static constexpr const char* KeyNow20Count = "qweqwenwqeqweoqweqwew20";
     static constexpr const char* KeyBest20Count = "qweqwbqweqweeqweqweqwest20";
     static constexpr const char* KeyDayCount = "dayCo";
     static constexpr const char* KeyLastDay = "lastday";

@@ -90,6 +90,99 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{UserData::KeyDailyIsSecondPushChangeUI,
                                &RuntimeParam::DailyIsSecondPushChangeUI, false}));
 
+// The store's key names are those that earlier installs wrote: a value stored under the
+// exact name must come back at the next start.
+struct StoredIntCase {
+    const char* key;
+    int (RuntimeParam::*read)() const;
+    int stored;
+    int loaded;
+};
+
+class StoredIntKey : public RecordFixture, public ::testing::WithParamInterface<StoredIntCase> {};
+
+TEST_P(StoredIntKey, LoadsUnderItsExactName) {
+    const auto& c = GetParam();
+    Store().SetInt("lastday", 20260310);  // not a new day: Init leaves the counters alone
+    Store().SetInt(c.key, c.stored);
+    RuntimeParam& rp = StartApp();
+    EXPECT_EQ((rp.*c.read)(), c.loaded) << c.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StoredIntKey,
+    ::testing::Values(
+        StoredIntCase{"best", &RuntimeParam::BestScore, 812, 812},
+        StoredIntCase{"playcount", &RuntimeParam::CompleteGameCount, 9, 9},
+        StoredIntCase{"qwdsffgjgfrjs", &RuntimeParam::GameTime, 11, 11},
+        StoredIntCase{"bestNumber", &RuntimeParam::BestNumber, 17, 17},
+        StoredIntCase{"qweqwenwqeqweoqweqwew20", &RuntimeParam::Now20Count, 2, 2},
+        StoredIntCase{"qweqwbqweqweeqweqweqwest20", &RuntimeParam::Best20Count, 4, 4},
+        StoredIntCase{"dayCo", &RuntimeParam::DayCount, 30, 30},
+        StoredIntCase{"qfqiqrqwsetrdtayy", &RuntimeParam::FirstDay, 20250101, 20250101},
+        StoredIntCase{"openappcount", &RuntimeParam::OpenAppCount, 40, 41},
+        StoredIntCase{"aqzdcrfjklcijk", &RuntimeParam::AllAdShowCount, 5, 5},
+        StoredIntCase{"aqzdcrfjklcijk1", &RuntimeParam::AllVideoShowSucCount, 6, 6},
+        StoredIntCase{"aqzdcrfjklcijk2", &RuntimeParam::AllVideoShowFailCount, 7, 7},
+        StoredIntCase{"weqwasdzxvasfwe", &RuntimeParam::LastGameContinueCount, 8, 8},
+        StoredIntCase{"rujnhbgfuilyktje", &RuntimeParam::ReviveVideoCount, 9, 9},
+        StoredIntCase{"wqedsfdhweqtdfg1", &RuntimeParam::CoverageBannerShould, 21, 21},
+        StoredIntCase{"wqedsfdhweqtdfg2", &RuntimeParam::CoverageBannerShow, 22, 22},
+        StoredIntCase{"wqedsfdhweqtdfg3", &RuntimeParam::CoverageInterShould, 23, 23},
+        StoredIntCase{"wqedsfdhweqtdfg4", &RuntimeParam::CoverageInterShow, 24, 24},
+        StoredIntCase{"wqedsfdhweqtdfg5", &RuntimeParam::CoverageVideoShould, 25, 25},
+        StoredIntCase{"wqedsfdhweqtdfg6", &RuntimeParam::CoverageVideoShow, 26, 26},
+        StoredIntCase{"wqedsfdhweqtdfg2sdkbgksdg1", &RuntimeParam::RandomTestNum, 3, 3},
+        StoredIntCase{"mqweqweqowqweontqweinueqwouqwent", &RuntimeParam::NowContinueCount, 2, 2},
+        StoredIntCase{"safasoignmofrehnteohpnaoanfgosndgh", &RuntimeParam::DailyCompleteCount, 12,
+                      12},
+        StoredIntCase{"sadnadsgisdnghidfsnhidnfhidsnh", &RuntimeParam::DailyStartCount, 13, 13},
+        StoredIntCase{"ndfhobneoihnetouihneroinghieobhoitbrw", &RuntimeParam::LastDailyChallengeDay,
+                      20260309, 20260309},
+        StoredIntCase{"ctvbyguhnijmokctfvygbuhnjm", &RuntimeParam::ContinuousDailyChallengeDay, 4,
+                      4},
+        StoredIntCase{"crtfvbgnhjmkafmgagnmangiad", &RuntimeParam::NowContinuousSuccessCount, 3, 3},
+        StoredIntCase{"crtfvbgnhjmkafmgagnmangiadasd", &RuntimeParam::BestContinuousSuccessCount, 5,
+                      5}),
+    [](const ::testing::TestParamInfo<StoredIntCase>& p) { return std::string(p.param.key); });
+
+struct StoredFlagCase {
+    const char* key;
+    bool (RuntimeParam::*read)() const;
+};
+
+class StoredFlagKey : public RecordFixture, public ::testing::WithParamInterface<StoredFlagCase> {};
+
+TEST_P(StoredFlagKey, LoadsUnderItsExactName) {
+    Store().SetInt(GetParam().key, 1);
+    RuntimeParam& rp = StartApp();
+    EXPECT_TRUE((rp.*GetParam().read)()) << GetParam().key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StoredFlagKey,
+    ::testing::Values(StoredFlagCase{"turorial", &RuntimeParam::TutorialOff},
+                      StoredFlagCase{"sound", &RuntimeParam::CloseSound},
+                      StoredFlagCase{"shake", &RuntimeParam::CloseShake},
+                      StoredFlagCase{"rate", &RuntimeParam::RateOff},
+                      StoredFlagCase{"asdfqggaasgagusdasepraosadp1", &RuntimeParam::FirstUsedProp1},
+                      StoredFlagCase{"aailyCdasdfghdfadfglldfedfgsadasdsafhdhdh",
+                                     &RuntimeParam::DailyStartTutorial},
+                      StoredFlagCase{"aailyCdasdasdadgsdgldfedfgndfggefasgsfhdhdh",
+                                     &RuntimeParam::DailyIsUnLock},
+                      StoredFlagCase{"masdDafdsagdfidfgldfgyIdfgsSdfg",
+                                     &RuntimeParam::DailyIsSecondPushChangeUI}),
+    [](const ::testing::TestParamInfo<StoredFlagCase>& p) { return std::string(p.param.key); });
+
+TEST_F(RuntimeParamStart, Now20CountAndTotalPlayTimeWriteUnderTheirExactNames) {
+    Store().SetFloat("qwewqeqweqweq", 61.5f);
+    RuntimeParam& rp = StartApp();
+    EXPECT_FLOAT_EQ(rp.EveryGameTime(), 61.5f);
+    rp.SetNow20Count(3);
+    EXPECT_EQ(Store().GetInt("qweqwenwqeqweoqweqwew20"), 3);
+    EXPECT_EQ(Store().GetInt("qweqwbqweqweeqweqweqwest20"), 3);
+}
+
 TEST_F(RuntimeParamStart, TurningTutorialAndRateOffLeavesTheStoredOne) {
     RuntimeParam& rp = StartApp();
     rp.SetTutorialOff(true);
