@@ -14,18 +14,19 @@
 
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view t) {
-    while (!t.empty() && IsSpace(t.front())) {
+std::string_view TrimChar(std::string_view t, char c) {
+    while (!t.empty() && t.front() == c) {
         t.remove_prefix(1);
     }
-    while (!t.empty() && IsSpace(t.back())) {
+    while (!t.empty() && t.back() == c) {
         t.remove_suffix(1);
     }
     return t;
+}
+
+// Carriage returns first, then spaces; any other white space stays part of the line.
+std::string_view TrimLine(std::string_view t) {
+    return TrimChar(TrimChar(t, '\r'), ' ');
 }
 
 int32_t ParseIntOrZero(std::string_view t) {
@@ -115,7 +116,7 @@ bool DailyDate::ParseText(std::string_view text, Records* records) {
     std::unordered_map<int32_t, bool> seen;
     bool drew = false;
     ForEachPart(text, '\n', [&](std::string_view line) {
-        line = Trim(line);
+        line = TrimLine(line);
         if (line.empty()) {
             return;
         }

@@ -466,3 +466,12 @@ class TzSDK {
     static void Register(const char* operation, const std::string& receiverName,
                          std::initializer_list<std::pair<int32_t, Callback>> callbacks);
 };
+
+// The SDK's wrapper on the other phone platform. Only the Android path talks to the SDK,
+// so registering a callback here does nothing.
+class TzSDKWrapperToIOS {
+  public:
+    static void subscribeCallBackFunctions(int32_t /*callbackindex*/,
+                                           const std::string& /*receiverName*/,
+                                           const std::string& /*metholdname*/) {}
+};

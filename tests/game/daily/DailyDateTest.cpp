@@ -282,13 +282,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 kCount,
                                 {2, 1, 0, 0, 0, 0}},
                       ParseCase{"CarriageReturnsBlankLinesAndSpaces",
-                                "\r\n  " + Body(20240305, {1, 0, 0, 0, 0, 0}) + " \r\n\r\n \t\n" +
+                                "\r\n  " + Body(20240305, {1, 0, 0, 0, 0, 0}) + " \r\n\r\n  \n" +
                                     Body(20240306, {}) + "\r",
                                 false,
                                 {20240305, 20240306},
                                 kNum,
                                 kCount,
                                 {1, 0, 0, 0, 0, 0}},
+                      // Only carriage returns and spaces are trimmed: a line holding a
+                      // tab is a record, of day 0 since the tab is no key.
+                      ParseCase{"ATabOnlyLineIsDayZero",
+                                " \t \r\n" + Line(20240305, {1, 0, 0, 0, 0, 0}),
+                                true,
+                                {0, 20240305},
+                                {D, D, D, D, D, D},
+                                {D, D, D, D, D, D},
+                                {0, 0, 0, 0, 0, 0}},
                       ParseCase{"UnusableTaskPartsStayZero",
                                 "20240305|20,4|22,3,0,9||27,2,1|29,2,0|31,1,0\n",
                                 false,

@@ -327,6 +327,7 @@ const OpCase kOperations[] = {
     {"clearTzSDKAllData", Run([] { return TzSDK::clearTzSDKAllData(); }), {{"crAlDt", {}}}, None{}, ""},
     {"gEtDeTeSFRV", Run([] { return TzSDK::gEtDeTeSFRV(); }), {{"gEtDeTeSFRV", {}}}, Txt{"answer"}, "answer"},
     {"isTestAdsID", Run([] { return TzSDK::isTestAdsID(); }), {{"isTestTmp", {}}}, Int{1}, "true"},
+    {"WrapperToIOS_subscribeCallBackFunctions", Run([] { return TzSDKWrapperToIOS::subscribeCallBackFunctions(10, "receiverName", "Onfunc"); }), {}, None{}, ""},
 };
 // clang-format on
 
