@@ -81,7 +81,6 @@ bool ItemController::MergeItem(Item* item1, Item* item2) {
     }
     AddScore(n, mComboCount);
     CheckRemoveBubble();
-    ++mMergeCount;
     return true;
 }
 

@@ -107,10 +107,13 @@ TEST_P(Scoring, OneMove) {
         RuntimeParam::dailyTargetNumber = 40;
         RuntimeParam::dailyTargetCount = 1;
     }
+    const int64_t mergesBefore = Board()->MergeCount();
     DragCell(c.from, c.to);
     ASSERT_TRUE(Settle()) << Describe();
     EXPECT_EQ(Rp().NowScore, 100 + c.score);
     EXPECT_EQ(Board()->ComboCount(), c.combo);
+    // One move, one combo: every merge of it counted once in the statistics.
+    EXPECT_EQ(Board()->MergeCount() - mergesBefore, c.combo);
     EXPECT_EQ(NumberAt(c.to % 6), c.top) << Describe();
 }
 
