@@ -101,6 +101,9 @@ class ItemModel {
     // Stops the writer after a last write of what is pending (registered as a quit
     // handler). Later requests are kept in memory only.
     void Shutdown();
+    // Writes what is pending now rather than at the next wake-up (the app goes to the
+    // background); does not wait for the write.
+    void WriteSoon() { mWriter.Poke(); }
     // Tests: wakes the writer at once and waits for that pass.
     void RunWriterPassForTests();
 

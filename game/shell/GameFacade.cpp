@@ -8,6 +8,7 @@
 #include "board/ItemController.h"
 #include "board/PropManager.h"
 #include "board_model/ItemModel.h"
+#include "daily/DailyDate.h"
 #include "engine/app/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -110,8 +111,15 @@ void GameFacade::OnApplicationPause(bool pause) {
     }
     engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
     if (pause) {
-        // The process may be ended in the background: the player record goes to disk now.
+        // The process may be ended in the background: the player record goes to disk now,
+        // and the saved board and the calendar are written without waiting a second.
         engine::KeyValueStore::Get().Flush();
+        if (mItemController != nullptr) {
+            ItemModel::GetInstance().WriteSoon();
+        }
+        if (mUiManager != nullptr && mUiManager->dailyDate() != nullptr) {
+            mUiManager->dailyDate()->WriteSoon();
+        }
     }
 }
 

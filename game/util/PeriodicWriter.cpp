@@ -41,6 +41,15 @@ void PeriodicWriter::SetPeriodMs(int ms) {
     mPeriodMs.store(std::max(1, ms));
 }
 
+void PeriodicWriter::Poke() {
+    std::lock_guard lock(mMutex);
+    if (!mRunning || mStop) {
+        return;
+    }
+    mPoke = true;
+    mWake.notify_all();
+}
+
 void PeriodicWriter::RunPassForTests() {
     std::unique_lock lock(mMutex);
     if (!mRunning || mStop) {

@@ -29,6 +29,10 @@ class PeriodicWriter {
     void SetPeriodMs(int ms);
     int PeriodMs() const { return mPeriodMs.load(); }
 
+    // Runs a pass as soon as the thread can, without waiting for it (the app is going to
+    // the background, where it may be ended without notice).
+    void Poke();
+
     // Tests: wakes the thread at once and returns when a whole pass that began after
     // this call has run (nothing when the thread is not running).
     void RunPassForTests();
