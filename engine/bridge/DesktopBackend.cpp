@@ -641,6 +641,14 @@ BridgeResult ShowVideo(DesktopBackend::Impl& s, const BridgeArgs&) {
     return None();
 }
 
+BridgeResult ScheduleFirstOfArrays(DesktopBackend::Impl& s, const BridgeArgs& a) {
+    auto t = ArgTexts(a, 4);
+    auto c = ArgTexts(a, 5);
+    s.Schedule(ArgInt(a, 0), ArgInt(a, 1), ArgInt(a, 2), ArgInt(a, 3), t.empty() ? "" : t[0],
+               c.empty() ? "" : c[0]);
+    return None();
+}
+
 BridgeResult Share(DesktopBackend::Impl&, const BridgeArgs& a) {
     std::string text = ToValidUtf8(ArgText(a, 0));
     Platform::SetClipboardText(text);
@@ -854,22 +862,9 @@ const std::unordered_map<std::string, Handler>& Handlers() {
              s.Schedule(ArgInt(a, 0), ArgInt(a, 1), ArgInt(a, 2), ArgInt(a, 3), ArgText(a, 4), ArgText(a, 5));
              return None();
          }},
-        {"TzStNcaN",
-         [](DesktopBackend::Impl& s, const BridgeArgs& a) {
-             auto t = ArgTexts(a, 4);
-             auto c = ArgTexts(a, 5);
-             s.Schedule(ArgInt(a, 0), ArgInt(a, 1), ArgInt(a, 2), ArgInt(a, 3), t.empty() ? "" : t[0],
-                        c.empty() ? "" : c[0]);
-             return None();
-         }},
-        {"TzStNcaWk",
-         [](DesktopBackend::Impl& s, const BridgeArgs& a) {
-             auto t = ArgTexts(a, 4);
-             auto c = ArgTexts(a, 5);
-             s.Schedule(ArgInt(a, 0), ArgInt(a, 1), ArgInt(a, 2), ArgInt(a, 3), t.empty() ? "" : t[0],
-                        c.empty() ? "" : c[0]);
-             return None();
-         }},
+        // The forms with text arrays schedule their first title and content.
+        {"TzStNcaN", ScheduleFirstOfArrays},
+        {"TzStNcaWk", ScheduleFirstOfArrays},
         {"ccANca",
          [](DesktopBackend::Impl& s, const BridgeArgs&) {
              std::lock_guard lock(s.mutex);
