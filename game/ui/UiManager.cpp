@@ -180,7 +180,8 @@ void UiManager::Update() {
     // Until the revive offer exists, R watches the revive video when the game offers one.
     if (!rp.IsLoading && engine::Input::GetKeyDown(engine::Key::R) &&
         GetLayer(UIType::ContinueUI) == nullptr &&
-        mFacade->gameStateManager()->CurrentState() == GameStateType::Revive && rp.RewardState == -1) {
+        mFacade->gameStateManager()->CurrentState() == GameStateType::Revive &&
+        rp.RewardState == -1) {
         mFacade->ShowReward(RewardType::Revive);
     }
     if (mCanShowProtocolUI && rp.IsGetGDPRCallBack && rp.IsAttCanCallGDPR) {

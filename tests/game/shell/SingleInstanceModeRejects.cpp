@@ -3,8 +3,10 @@
 #include "shell/SingleInstanceMode.h"
 
 class Public : public SingleInstanceMode<Public> {
-public:
+  public:
     Public() = default;
 };
 
-int main() { Public::Instance(); }
+int main() {
+    Public::Instance();
+}
