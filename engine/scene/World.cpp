@@ -189,6 +189,12 @@ void World::NotifyAttached(Node* node) {
 }
 
 void World::NotifyDetached(Node* node) {
+    LeaveWorld(node, false);
+}
+
+// The subtree leaves the world: OnDisable where it was live, OnDestroy too when it is being
+// deleted (for behaviours that were woken), and its behaviours leave the frame list.
+void World::LeaveWorld(Node* node, bool destroying) {
     std::vector<Node*> nodes{node};
     node->Descendants(nodes);
     for (Node* n : nodes) {
@@ -198,6 +204,9 @@ void World::NotifyDetached(Node* node) {
                 c->OnDisable();
             }
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (destroying && b->mAwoken) {  // OnDestroy pairs with Awake
+                    b->OnDestroy();
+                }
                 Unregister(b);
             }
         }
@@ -263,23 +272,7 @@ void World::QueueDestroy(Node* node) {
 }
 
 void World::DestroyNow(Node* node) {
-    std::vector<Node*> nodes{node};
-    node->Descendants(nodes);
-    for (Node* n : nodes) {
-        for (size_t i = 0; i < n->ComponentCount(); ++i) {
-            Component* c = n->ComponentAt(i);
-            if (n->ActiveInHierarchy() && c->Enabled()) {
-                c->OnDisable();
-            }
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                if (b->mAwoken) {  // OnDestroy pairs with Awake
-                    b->OnDestroy();
-                }
-                Unregister(b);
-            }
-        }
-    }
-    node->SetInWorld(false);
+    LeaveWorld(node, true);
     if (node->Parent() != nullptr) {
         node->Parent()->TakeChild(node);  // deleted here
         return;

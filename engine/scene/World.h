@@ -64,6 +64,7 @@ class World {
     };
     void RebuildOrder();
     void DestroyNow(Node* node);
+    void LeaveWorld(Node* node, bool destroying);
     // Ownership only, the tree stays in the world (reparenting).
     std::unique_ptr<Node> TakeRoot(Node* node);
 

@@ -18,7 +18,6 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/base/Time.h"
-#include "engine/bundle/Background.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleBurst.h"
@@ -80,16 +79,7 @@ class BoardViewTest : public ::testing::Test {
         cfg.seed = 20240611;
         cfg.storeSets = {{"turorial", "1"}};
         mHarness = std::make_unique<GameHarness>(cfg);
-        // Bundle reads run on the worker thread: waiting for them each frame keeps the
-        // boot to its frame count however fast the frames run.
-        const bool booted = mHarness->StepUntil(
-            [] {
-                engine::Background::Drain();
-                GameFacade* f = GameFacade::GetInstance();
-                return f != nullptr && f->itemController() != nullptr &&
-                       !RuntimeParam::GetInstance().IsLoading;
-            },
-            60 * 30);
+        const bool booted = mHarness->BootToGame(60 * 30);
         ASSERT_TRUE(booted) << mHarness->DumpJson().substr(0, 6000);
         ASSERT_NE(Effect(), nullptr);
         ASSERT_NE(View(), nullptr);

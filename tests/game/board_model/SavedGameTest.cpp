@@ -14,7 +14,6 @@
 #include "board/Item.h"
 #include "board/ItemController.h"
 #include "board_model/ItemModel.h"
-#include "engine/bundle/Background.h"
 #include "flow/GameStateType.h"
 #include "harness/GameHarness.h"
 #include "record/GameType.h"
@@ -68,14 +67,7 @@ class SavedGameTest : public ::testing::Test {
         cfg.seed = 20261223;
         cfg.storeSets = {{"turorial", "1"}};
         mHarness = std::make_unique<GameHarness>(cfg);
-        const bool booted = mHarness->StepUntil(
-            [] {
-                engine::Background::Drain();
-                GameFacade* f = GameFacade::GetInstance();
-                return f != nullptr && f->itemController() != nullptr &&
-                       !RuntimeParam::GetInstance().IsLoading;
-            },
-            60 * 30);
+        const bool booted = mHarness->BootToGame(60 * 30);
         ASSERT_TRUE(booted) << mHarness->DumpJson().substr(0, 4000);
     }
 
