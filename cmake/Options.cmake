@@ -4,7 +4,9 @@ option(PLONKIT_BUILD_BENCHMARKS "Build the Google Benchmark programs" ON)
 option(PLONKIT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(PLONKIT_TSAN "Build with ThreadSanitizer" OFF)
 option(PLONKIT_FUZZ "Build libFuzzer targets (needs clang)" OFF)
-option(PLONKIT_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" ON)
+# Off for users, so that a newer or older compiler's new warning never stops their build;
+# the test script (and so CI) turns it on.
+option(PLONKIT_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" OFF)
 
 # Build-time configuration values: identifiers of outside accounts and the bundle
 # scrambling key. They are settings of the build, never literals in the code.
@@ -16,8 +18,8 @@ set(PLONKIT_SUPPORT_EMAIL "support@plonkit.invalid" CACHE STRING "Support mail a
 set(PLONKIT_PRIVACY_EMAIL "privacy@plonkit.invalid" CACHE STRING "Privacy mail address")
 set(PLONKIT_VERSION_CODE "100" CACHE STRING "Integer version code")
 set(PLONKIT_VERSION_NAME "${PROJECT_VERSION}" CACHE STRING "Version name")
-# Native services accounts (leaderboards, analytics, advertising); placeholders until the
-# accounts exist.
+# Native services accounts (leaderboards, analytics, advertising): placeholder ids; a build
+# for the stores sets the real ones with -D options.
 set(PLONKIT_RANK_SCORE_ANDROID "plonkit_rank_bestscore" CACHE STRING "Leaderboard id: best score")
 set(PLONKIT_RANK_20COUNT_ANDROID "plonkit_rank_best20" CACHE STRING "Leaderboard id: most 20s in a game")
 set(PLONKIT_RANK_DAILY_ANDROID "plonkit_rank_daily" CACHE STRING "Leaderboard id: daily challenges completed")

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,7 +145,9 @@ std::optional<std::string> ReadWholeFile(const char* path) {
     if (!in) {
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 TEST(TextTableSplitter, NumbersOnlyTheLinesTheReaderAccepts) {

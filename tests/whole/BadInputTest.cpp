@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,7 +287,9 @@ TEST_F(BadTextTable, ATruncatedTableKeepsWhatItHolds) {
 
 TEST_F(BadTextTable, ABadByteEmptiesOnlyItsOwnText) {
     std::ifstream in(kStreaming + "/Txt/Local.txt", std::ios::binary);
-    std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string table = bytes.str();
     size_t at = table.find(",Loading,");
     ASSERT_NE(at, std::string::npos) << "text 19 in English";
     table.insert(at + 4, "\xFF");

@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -21,25 +18,7 @@
 #include "engine/scene/ParticleBurst.h"
 #include "engine/scene/World.h"
 #include "tests/engine/EngineTest.h"
-
-// Counts allocations, so a test can show that a warm frame makes none.
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n == 0 ? 1 : n)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/engine/render/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -748,9 +727,9 @@ TEST_F(DrawListTest, AWarmFrameAllocatesNothing) {
     }
     Build();
     fake.requests.clear();
-    const long before = gAllocations.load();
+    const long before = testing::AllocationCount();
     Build();
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(testing::AllocationCount() - before, 0);
     EXPECT_EQ(fake.requests.size(), 20u);
 }
 

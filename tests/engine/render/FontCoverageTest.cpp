@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +34,9 @@ std::vector<uint32_t> CodePoints(const std::string& s) {
 TEST(FontCoverageTest, EveryFaceHasEveryCharacterOfTheTextTable) {
     std::ifstream in(PLONKIT_TEST_TEXT_TABLE, std::ios::binary);
     ASSERT_TRUE(in) << PLONKIT_TEST_TEXT_TABLE;
-    std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string table = bytes.str();
     std::vector<uint32_t> wanted;
     for (uint32_t cp : CodePoints(table)) {
         if (cp >= 0x20 && cp != 0xFEFF) {

@@ -47,6 +47,25 @@ bool Near(engine::Vec3 a, engine::Vec3 b, float tol = 0.05f) {
     return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 
+// The sprite of a node's image, or what is missing instead.
+std::string SpriteOf(const engine::Node* n) {
+    if (n == nullptr) {
+        return "<no node>";
+    }
+    const auto* image = n->GetComponent<engine::Image>();
+    return image != nullptr ? image->SpriteName() : "<no Image>";
+}
+
+// The text at `path` under `root`, or what is missing instead.
+std::string TextAt(const engine::Node* root, const std::string& path) {
+    const engine::Node* n = root != nullptr ? root->Find(path) : nullptr;
+    if (n == nullptr) {
+        return "<no node " + path + ">";
+    }
+    const auto* text = n->GetComponent<engine::Text>();
+    return text != nullptr ? text->text : "<no Text at " + path + ">";
+}
+
 bool BurstStopped(engine::Node* n) {
     std::vector<engine::ParticleBurst*> bursts;
     n->GetComponentsInChildren(bursts);
@@ -411,7 +430,7 @@ TEST_F(BoardViewTest, NewNumberPopHoldsThePieceThenHandsItBack) {
     EXPECT_TRUE(copy->ActiveSelf());
     EXPECT_TRUE(Near(copy->LocalPosition(), Rp().GetItemPos(pos)));
     EXPECT_FLOAT_EQ(copy->Size().x, Rp().ItemSize);
-    EXPECT_EQ(copy->GetComponent<engine::Image>()->SpriteName(), "Block_9");
+    EXPECT_EQ(SpriteOf(copy), "Block_9");
 
     float peak = 0.0f;
     float low = 2.0f;
@@ -439,8 +458,8 @@ TEST_F(BoardViewTest, NewNumberPopLeavesADeletedPieceHiddenButStillRaisesTheFlag
     Item* piece = ItemController::Items().front();
     const int start = engine::Time::FrameCount();
     Effect()->ShowNewNumberEffect(piece, piece->PosIndex(), Item::PropStarNumber);
-    EXPECT_EQ(Effect()->CopyItemEffects()[0]->GetComponent<engine::Image>()->SpriteName(),
-              "Block_star");
+    ASSERT_EQ(Effect()->CopyItemEffects().size(), 1u);
+    EXPECT_EQ(SpriteOf(Effect()->CopyItemEffects()[0]), "Block_star");
     Step(2);
     Board()->DeleteItem(piece);
     engine::Node* copy = Effect()->CopyItemEffects()[0];
@@ -482,9 +501,9 @@ TEST_P(ComboBannerTest, CountsAndScales) {
     EXPECT_TRUE(Effect()->ComboInProgress());
     EXPECT_EQ(banner->LocalScale().x, 0.0f);  // pops in from nothing
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
-    EXPECT_EQ(banner->Find("combo")->GetComponent<engine::Text>()->text, "Combo");
-    EXPECT_EQ(banner->Find("count")->GetComponent<engine::Text>()->text, std::to_string(c.count));
-    EXPECT_EQ(banner->Find("x")->GetComponent<engine::Text>()->text, "x");
+    EXPECT_EQ(TextAt(banner, "combo"), "Combo");
+    EXPECT_EQ(TextAt(banner, "count"), std::to_string(c.count));
+    EXPECT_EQ(TextAt(banner, "x"), "x");
     Step(30);  // 0.5 s
     EXPECT_NEAR(banner->LocalScale().x, c.scale, kTol);
     Step(15);  // the 0.25 s hold
@@ -501,7 +520,9 @@ INSTANTIATE_TEST_SUITE_P(Counts, ComboBannerTest,
 
 TEST_F(BoardViewTest, ComboInsideTheBannerTimeRestartsWithoutThePopIn) {
     engine::Node* banner = Effect()->ComboBanner();
+    ASSERT_NE(banner, nullptr);
     auto* group = banner->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
     Effect()->ShowComboEffect(2);
     Step(50);  // into the first fade
     ASSERT_LT(group->alpha, 0.9f);
@@ -509,7 +530,7 @@ TEST_F(BoardViewTest, ComboInsideTheBannerTimeRestartsWithoutThePopIn) {
     Effect()->ShowComboEffect(3);
     EXPECT_FLOAT_EQ(banner->LocalScale().x, 1.0f);  // no pop-in from 0
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
-    EXPECT_EQ(banner->Find("count")->GetComponent<engine::Text>()->text, "3");
+    EXPECT_EQ(TextAt(banner, "count"), "3");
     Step(30);
     EXPECT_NEAR(banner->LocalScale().x, 1.1f, kTol);
     // The first sequence was stopped, not completed: neither its fade nor its end (at 75

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -63,7 +63,9 @@ class PersistentFolderTest : public ::testing::Test {
     bool Exists(const std::string& name) const { return std::filesystem::exists(PathOf(name)); }
     std::string ReadFile(const std::string& name) const {
         std::ifstream in(PathOf(name), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
     }
     void WriteFile(const std::string& name, const std::string& bytes) const {
         std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);

@@ -96,6 +96,7 @@ TEST_F(Flow, ReplayBuildsAFreshNormalBoardEveryTime) {
     EXPECT_TRUE(Ui().IsLayerShow(UIType::GameUI));
     EXPECT_TRUE(Ui().IsLayerShow(UIType::PropUI));
     auto* game = Ui().GetLayerAs<StandInGameUI>(UIType::GameUI);
+    ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->score, 0);
     EXPECT_EQ(game->best, 0);
     EXPECT_EQ(game->refreshTask, 1);
@@ -148,6 +149,7 @@ TEST_P(OverState, GreysTheBoardThenShowsTheEndScreen) {
     EXPECT_TRUE(ItemController::Items().empty());
     EXPECT_EQ(Ui().IsLayerShow(UIType::OverUI), GetParam().overShown);
     auto* middle = Ui().GetLayerAs<StandInShow20UI>(UIType::Show20UI);
+    ASSERT_NE(middle, nullptr);
     EXPECT_EQ(!middle->shownFor.empty(), GetParam().middleShown);
     if (GetParam().middleShown) {
         EXPECT_EQ(middle->shownFor.back(), (std::pair<int, bool>{23, false}));
@@ -197,6 +199,7 @@ TEST_F(Flow, LastgameRestoresTheSavedBoardAndScore) {
     EXPECT_EQ(State(), GameStateType::Lastgame);
     EXPECT_EQ(RuntimeParam::GetInstance().NowScore, 57);
     auto* game = Ui().GetLayerAs<StandInGameUI>(UIType::GameUI);
+    ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->score, 57);
     EXPECT_EQ(game->best, 57);
     EXPECT_TRUE(Ui().IsLayerShow(UIType::PropUI));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "StandInLayers.h"
 #include "engine/base/Log.h"
@@ -31,7 +33,23 @@ class UiManagerTest : public ::testing::Test {
         return *mHarness;
     }
     UiManager& Ui() { return *mHarness->Facade()->uiManager(); }
-    StandInLayer* Layer(UIType t) { return Ui().GetLayerAs<StandInLayer>(t); }
+    // The stand-in layer of a type. A missing one throws, which fails the test with the
+    // type's name instead of dereferencing nothing.
+    StandInLayer* Layer(UIType t) {
+        auto* layer = Ui().GetLayerAs<StandInLayer>(t);
+        if (layer == nullptr) {
+            throw std::runtime_error("no stand-in layer registered as " + UITypeName(t));
+        }
+        return layer;
+    }
+    // The scene object of a shown layer; throws like Layer when there is none.
+    engine::Node* RootOf(UIType t) {
+        engine::Node* root = Layer(t)->Root();
+        if (root == nullptr) {
+            throw std::runtime_error(UITypeName(t) + " has no scene object");
+        }
+        return root;
+    }
     void Show(UIType t) { Ui().ShowLayer(t); }
     bool Shown(UIType t) { return Ui().IsLayerShow(t); }
     void Back() {
@@ -66,14 +84,14 @@ TEST_F(UiManagerTest, ShowingAShownLayerReplaysItsPopInAndBringsItToTheFront) {
     Show(UIType::InfoUI);
     StandInLayer* setting = Layer(UIType::SettingUI);
     EXPECT_EQ(setting->created, 1);
-    EXPECT_LT(setting->Root()->SiblingIndex(), Layer(UIType::InfoUI)->Root()->SiblingIndex());
+    EXPECT_LT(RootOf(UIType::SettingUI)->SiblingIndex(), RootOf(UIType::InfoUI)->SiblingIndex());
     mHarness->Step(60);
     EXPECT_FLOAT_EQ(setting->Actions()[0]->LocalScale().x, 1.0f) << "popped in";
     Show(UIType::SettingUI);
     EXPECT_EQ(setting->created, 1) << "the scene object is made once";
     EXPECT_EQ(setting->shown, 2);
     EXPECT_FLOAT_EQ(setting->Actions()[0]->LocalScale().x, 0.0f) << "the pop-in starts again";
-    EXPECT_GT(setting->Root()->SiblingIndex(), Layer(UIType::InfoUI)->Root()->SiblingIndex());
+    EXPECT_GT(RootOf(UIType::SettingUI)->SiblingIndex(), RootOf(UIType::InfoUI)->SiblingIndex());
     mHarness->Step(3);
     EXPECT_GT(setting->Actions()[0]->LocalScale().x, 0.0f);
     EXPECT_FLOAT_EQ(setting->Actions()[1]->LocalScale().x, 0.0f) << "the second child waits 0.1 s";
@@ -217,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UiManagerTest, PowerUpTutorialCountsAsPause) {
     Boot();
     Ui().HideLayer(UIType::HomeUI);
-    static_cast<StandInPropUI*>(Layer(UIType::PropUI))->propTutorial = true;
+    auto* prop = Ui().GetLayerAs<StandInPropUI>(UIType::PropUI);
+    ASSERT_NE(prop, nullptr);
+    prop->propTutorial = true;
     EXPECT_TRUE(Ui().IsPause());
 }
 
