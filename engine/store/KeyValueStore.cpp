@@ -95,11 +95,17 @@ class Database {
         }
     }
 
-    // Opens the store at `path` and reads every row into `values`. On anything but Ok,
-    // `why` says what happened and `out` stays empty (except for ReadOnly: the values are
-    // read but the connection is of no use).
-    static Status Open(const std::string& path, std::unique_ptr<Database>& out, Table& values,
-                       std::string& why) {
+    // Opens the store at `path` through the file layer `vfs` (empty: SQLite's default) and
+    // reads every row into `values`. On anything but Ok, `why` says what happened and `out`
+    // stays empty (except for ReadOnly: the values are read but the connection is of no use).
+    static Status Open(const std::string& path, const std::string& vfs,
+                       std::unique_ptr<Database>& out, Table& values, std::string& why) {
+        const char* vfsName = vfs.empty() ? nullptr : vfs.c_str();
+        if (vfsName != nullptr && sqlite3_vfs_find(vfsName) == nullptr) {
+            // SQLite would fail the open as if the file were bad, and it would be moved aside.
+            why = "no SQLite file layer is registered as " + vfs;
+            return Status::Failed;
+        }
         std::error_code ec;
         fs::file_status st = fs::status(path, ec);
         bool existed = fs::exists(st);
@@ -109,7 +115,7 @@ class Database {
         }
         auto db = std::unique_ptr<Database>(new Database());
         int rc = sqlite3_open_v2(path.c_str(), &db->mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+                                 vfsName);
         if (rc != SQLITE_OK) {
             why = Describe(db->mDb, rc);
             return existed ? Status::BadFile : Status::Failed;
@@ -485,6 +491,7 @@ double ForJson(float f) {
 struct KeyValueStore::Impl {
     // Serialises Open and Close; never held by the writer.
     std::mutex mLifeMutex;
+    std::string mFileLayer;  // guarded by mLifeMutex
 
     // Everything below is guarded by mMutex, except mDb (see there).
     mutable std::mutex mMutex;
@@ -636,14 +643,15 @@ bool KeyValueStore::Open(const std::string& path) {
     Table values;
     std::unique_ptr<Database> db;
     std::string why;
-    auto status = Database::Open(path, db, values, why);
+    const std::string& layer = mImpl->mFileLayer;
+    auto status = Database::Open(path, layer, db, values, why);
     if (status == Database::Status::Failed) {
         // A missing folder is the only failure worth one more try.
         std::error_code ec;
         fs::path parent = fs::path(path).parent_path();
         if (!parent.empty() && !fs::exists(parent, ec) && fs::create_directories(parent, ec)) {
             values.clear();
-            status = Database::Open(path, db, values, why);
+            status = Database::Open(path, layer, db, values, why);
         }
     }
     bool rewrite = false;  // the values came from a store we could not write; carry them over
@@ -659,7 +667,7 @@ bool KeyValueStore::Open(const std::string& path) {
                        "); kept it as " + aside + " and started " +
                        (rewrite ? "a new store with its values" : "an empty store"));
             Table fresh;
-            status = Database::Open(path, db, fresh, why);
+            status = Database::Open(path, layer, db, fresh, why);
             if (status != Database::Status::Ok) {
                 Log::Error("KeyValueStore: could not create a new store at " + path + " (" + why +
                            "); values live in memory only");
@@ -703,6 +711,11 @@ bool KeyValueStore::Open(const std::string& path) {
         return false;
     }
     return true;
+}
+
+void KeyValueStore::UseFileLayer(std::string vfsName) {
+    std::lock_guard life(mImpl->mLifeMutex);
+    mImpl->mFileLayer = std::move(vfsName);
 }
 
 void KeyValueStore::Close() {

@@ -32,6 +32,11 @@ class KeyValueStore {
     // Returns false only when no store could be made at all (the values then live in
     // memory only; something that is not a file at `path` is left alone).
     bool Open(const std::string& path);
+    // The SQLite file layer (VFS, by its registered name) that later Opens use; empty, the
+    // default, is SQLite's own. A seam for tests: a layer whose files cannot be read or
+    // written makes those conditions for any user, root included. While no layer of that
+    // name is registered, Open fails (memory only) and leaves the file alone.
+    void UseFileLayer(std::string vfsName);
     // Writes what is pending and closes the database. Safe to call twice.
     void Close();
     bool IsOpen() const;

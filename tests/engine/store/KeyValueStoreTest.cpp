@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "tests/engine/store/FaultyFileLayer.h"
 
 extern char** environ;
 
@@ -666,35 +667,44 @@ TEST_P(StoreMemoryOnlyTest, KeepsValuesInMemoryAndTouchesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, StoreMemoryOnlyTest, ::testing::ValuesIn(kMemoryOnly),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// Permissions do not bind root; these two run for ordinary users only.
+// Unreadable and read-only files are made by a file layer, as permissions would make them
+// for an ordinary user (root ignores permissions, and CI runs as root).
 TEST_F(StoreTest, UnreadableFileIsKeptAside) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
+    testing::FaultyFileLayer layer;
+    {
+        KeyValueStore s;  // a good store: only its unreadability can set it aside
+        ASSERT_TRUE(s.Open(mPath.string()));
+        s.SetInt("best", 99);
     }
-    WriteBytes(mPath, "secret");
-    fs::permissions(mPath, fs::perms::none);
+    const std::string bytes = ReadBytes(mPath);
+    ASSERT_TRUE(layer.MakeUnreadable(mPath));
     KeyValueStore s;
+    s.UseFileLayer(testing::FaultyFileLayer::kName);
     EXPECT_TRUE(s.Open(mPath.string()));
+    EXPECT_GE(layer.Interventions(), 1) << "the open never reached the file layer";
     EXPECT_TRUE(LoggedError());
-    ASSERT_EQ(Aside().size(), 1u);
+    EXPECT_FALSE(s.HasKey("best"));
+    auto aside = Aside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the kept file must be unchanged";
     s.SetInt("x", 1);
     s.Flush();
     EXPECT_EQ(RawDb(mPath).Row("x"), std::make_pair(0, std::string("1")));
 }
 
 TEST_F(StoreTest, ReadOnlyStoreIsKeptAsideAndItsValuesCarriedOver) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes every file";
-    }
+    testing::FaultyFileLayer layer;
     {
         KeyValueStore s;
         ASSERT_TRUE(s.Open(mPath.string()));
         s.SetInt("best", 99);
     }
-    fs::permissions(mPath, fs::perms::owner_read);
+    ASSERT_TRUE(layer.MakeReadOnly(mPath));
     {
         KeyValueStore s;
+        s.UseFileLayer(testing::FaultyFileLayer::kName);
         EXPECT_TRUE(s.Open(mPath.string()));
+        EXPECT_GE(layer.Interventions(), 1) << "the open never reached the file layer";
         EXPECT_TRUE(LoggedError());
         EXPECT_EQ(s.GetInt("best"), 99);
         s.SetInt("more", 1);
@@ -704,6 +714,27 @@ TEST_F(StoreTest, ReadOnlyStoreIsKeptAsideAndItsValuesCarriedOver) {
     ASSERT_TRUE(s.Open(mPath.string()));
     EXPECT_EQ(s.GetInt("best"), 99) << "the values of a read-only store must not be lost";
     EXPECT_EQ(s.GetInt("more"), 1);
+}
+
+TEST_F(StoreTest, UnknownFileLayerLeavesAGoodStoreAlone) {
+    {
+        KeyValueStore s;
+        ASSERT_TRUE(s.Open(mPath.string()));
+        s.SetInt("best", 7);
+    }
+    const std::string before = ReadBytes(mPath);
+    {
+        KeyValueStore s;
+        s.UseFileLayer("no-such-layer");
+        EXPECT_FALSE(s.Open(mPath.string()));
+        EXPECT_TRUE(LoggedError());
+        s.SetInt("best", 8);  // memory only
+    }
+    EXPECT_TRUE(Aside().empty()) << "a store that was never read must not be moved aside";
+    EXPECT_TRUE(ReadBytes(mPath) == before);
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(mPath.string()));
+    EXPECT_EQ(s.GetInt("best"), 7);
 }
 
 // --- Dump and the shared instance --------------------------------------------------------
