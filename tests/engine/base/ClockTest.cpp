@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/base/Clock.h"
@@ -56,6 +57,10 @@ struct BreakdownCase {
     DateTime local;
     DateTime utc;
 };
+
+void PrintTo(const BreakdownCase& c, std::ostream* os) {
+    *os << "zone " << c.tz << ": local " << c.local.ToString() << ", UTC " << c.utc.ToString();
+}
 
 class ClockBreakdown : public ClockTest, public ::testing::WithParamInterface<BreakdownCase> {};
 
@@ -148,9 +153,14 @@ TEST_F(ClockTest, FromLocalInvertsToLocal) {
 }
 
 struct ParseCase {
+    const char* name;
     const char* text;
     Clock::TimePoint expected;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ClockParseAccepts : public ClockTest, public ::testing::WithParamInterface<ParseCase> {};
 
@@ -164,30 +174,52 @@ TEST_P(ClockParseAccepts, GivesTheInstantOfTheLocalTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ClockParseAccepts,
-    ::testing::Values(ParseCase{"2024-02-29 23:59:59", Utc(2024, 2, 29, 22, 59, 59)},
-                      ParseCase{"2024-07-01 12:00:00", Utc(2024, 7, 1, 10, 0, 0)},
-                      ParseCase{"1970-01-01 01:00:00", Utc(1970, 1, 1, 0, 0, 0)},
-                      ParseCase{"2023-12-31 00:00:00", Utc(2023, 12, 30, 23, 0, 0)}));
+    ::testing::Values(
+        ParseCase{"LastSecondOfALeapDay", "2024-02-29 23:59:59", Utc(2024, 2, 29, 22, 59, 59)},
+        ParseCase{"SummerTime", "2024-07-01 12:00:00", Utc(2024, 7, 1, 10, 0, 0)},
+        ParseCase{"TheEpoch", "1970-01-01 01:00:00", Utc(1970, 1, 1, 0, 0, 0)},
+        ParseCase{"MidnightBeforeNewYear", "2023-12-31 00:00:00", Utc(2023, 12, 30, 23, 0, 0)}),
+    [](const auto& p) { return std::string(p.param.name); });
 
-class ClockParseRejects : public ClockTest, public ::testing::WithParamInterface<const char*> {};
+struct RejectCase {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const RejectCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class ClockParseRejects : public ClockTest, public ::testing::WithParamInterface<RejectCase> {};
 
 TEST_P(ClockParseRejects, LeavesTheOutputAlone) {
     Zone("CET-1CEST,M3.5.0,M10.5.0/3");
     const Clock::TimePoint sentinel = Utc(2001, 1, 1, 0, 0, 0);
     Clock::TimePoint out = sentinel;
-    EXPECT_FALSE(Clock::ParseLocal(GetParam(), &out)) << "'" << GetParam() << "'";
+    EXPECT_FALSE(Clock::ParseLocal(GetParam().text, &out)) << "'" << GetParam().text << "'";
     EXPECT_EQ(out, sentinel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ClockParseRejects,
-    ::testing::Values("", "not a date", "2024-02-30 10:00:00", "2023-02-29 10:00:00",
-                      "2024-04-31 00:00:00", "2024-13-01 00:00:00", "2024-00-10 00:00:00",
-                      "2024-01-00 00:00:00", "2024-01-01 24:00:00", "2024-01-01 10:60:00",
-                      "2024-01-01 10:00:60", "2024-01-01 10:00", "2024-01-01T10:00:00",
-                      "2024-01-01 10:00:00 ", "2024-01-01 10:00:00x", " 2024-01-01 10:00:00",
-                      "+2024-01-01 10:00:00", "2024-1-1 1:2:3", "2024-01-01  10:00:00",
-                      "2024-01-01 10:-5:00", "99999-01-01 00:00:00"));
+    ::testing::Values(
+        RejectCase{"Empty", ""}, RejectCase{"NotADate", "not a date"},
+        RejectCase{"February30", "2024-02-30 10:00:00"},
+        RejectCase{"February29OfACommonYear", "2023-02-29 10:00:00"},
+        RejectCase{"April31", "2024-04-31 00:00:00"}, RejectCase{"Month13", "2024-13-01 00:00:00"},
+        RejectCase{"Month0", "2024-00-10 00:00:00"}, RejectCase{"Day0", "2024-01-00 00:00:00"},
+        RejectCase{"Hour24", "2024-01-01 24:00:00"}, RejectCase{"Minute60", "2024-01-01 10:60:00"},
+        RejectCase{"Second60", "2024-01-01 10:00:60"}, RejectCase{"NoSeconds", "2024-01-01 10:00"},
+        RejectCase{"LetterTBetween", "2024-01-01T10:00:00"},
+        RejectCase{"TrailingBlank", "2024-01-01 10:00:00 "},
+        RejectCase{"TrailingLetter", "2024-01-01 10:00:00x"},
+        RejectCase{"LeadingBlank", " 2024-01-01 10:00:00"},
+        RejectCase{"LeadingPlus", "+2024-01-01 10:00:00"},
+        RejectCase{"UnpaddedFields", "2024-1-1 1:2:3"},
+        RejectCase{"TwoBlanksBetween", "2024-01-01  10:00:00"},
+        RejectCase{"NegativeMinute", "2024-01-01 10:-5:00"},
+        RejectCase{"FiveDigitYear", "99999-01-01 00:00:00"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace engine

@@ -602,6 +602,7 @@ class FakeText : public TextRasterizer {
 };
 
 struct TextAlignCase {
+    const char* name;
     TextAnchor anchor;
     float x0;
     float y0;  // expected picture top-left on screen (text node 400 x 300 at the centre)
@@ -634,10 +635,12 @@ TEST_P(DrawListTextAlign, PlacesThePictureInsideTheRect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawListTextAlign,
-    ::testing::Values(TextAlignCase{TextAnchor::UpperLeft, 340, 810, TextHAlign::Left},
-                      TextAlignCase{TextAnchor::MiddleCenter, 440, 935, TextHAlign::Center},
-                      TextAlignCase{TextAnchor::LowerRight, 540, 1060, TextHAlign::Right},
-                      TextAlignCase{TextAnchor::MiddleLeft, 340, 935, TextHAlign::Left}));
+    ::testing::Values(
+        TextAlignCase{"UpperLeft", TextAnchor::UpperLeft, 340, 810, TextHAlign::Left},
+        TextAlignCase{"MiddleCenter", TextAnchor::MiddleCenter, 440, 935, TextHAlign::Center},
+        TextAlignCase{"LowerRight", TextAnchor::LowerRight, 540, 1060, TextHAlign::Right},
+        TextAlignCase{"MiddleLeft", TextAnchor::MiddleLeft, 340, 935, TextHAlign::Left}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DrawListTest, TextOutlineIsDrawnFirstAndReachesBeyondTheFill) {
     FakeText fake;

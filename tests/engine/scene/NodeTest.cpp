@@ -40,9 +40,14 @@ class NodeTest : public EngineTest {};
 // ---- Find
 
 struct FindCase {
+    const char* name;
     const char* path;
     const char* expected;  // name of the node found, nullptr for none
 };
+
+void PrintTo(const FindCase& c, std::ostream* os) {
+    *os << "path \"" << c.path << "\" finds " << (c.expected ? c.expected : "nothing");
+}
 
 class NodeFind : public NodeTest, public ::testing::WithParamInterface<FindCase> {};
 
@@ -63,13 +68,19 @@ TEST_P(NodeFind, FollowsThePathFromTheNode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, NodeFind,
-                         ::testing::Values(FindCase{"a", "a"}, FindCase{"a/b", "b"},
-                                           FindCase{"a/b/c", "c"}, FindCase{"x y", "x y"},
-                                           FindCase{"a/b/second_b_child", nullptr},
-                                           FindCase{"a/b/c/d", nullptr}, FindCase{"b", nullptr},
-                                           FindCase{"missing", nullptr},
-                                           FindCase{"a/missing/c", nullptr}, FindCase{"", nullptr},
-                                           FindCase{"root", nullptr}));
+                         ::testing::Values(FindCase{"Child", "a", "a"},
+                                           FindCase{"Grandchild", "a/b", "b"},
+                                           FindCase{"GreatGrandchild", "a/b/c", "c"},
+                                           FindCase{"NameWithABlank", "x y", "x y"},
+                                           FindCase{"OnlyTheFirstOfTwoEqualNamesIsFollowed",
+                                                    "a/b/second_b_child", nullptr},
+                                           FindCase{"PastALeaf", "a/b/c/d", nullptr},
+                                           FindCase{"GrandchildWithoutItsParent", "b", nullptr},
+                                           FindCase{"MissingChild", "missing", nullptr},
+                                           FindCase{"MissingMiddle", "a/missing/c", nullptr},
+                                           FindCase{"EmptyPath", "", nullptr},
+                                           FindCase{"TheNodeItself", "root", nullptr}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(NodeTest, WorldFindStartsAtARootAndSkipsDestroyedRoots) {
     Node* ui = World::Get().CreateRoot("UICanvas");

@@ -1,15 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "assets/LocalLanguage.h"
 
 namespace {
 
+const char* Name(LanguageType lang) {
+    switch (lang) {
+        case LanguageType::English:
+            return "English";
+        case LanguageType::ChineseCN:
+            return "ChineseCN";
+        case LanguageType::ChineseZN:
+            return "ChineseZN";
+        case LanguageType::Portuguese:
+            return "Portuguese";
+        case LanguageType::Japanese:
+            return "Japanese";
+        case LanguageType::Russian:
+            return "Russian";
+    }
+    return "Unknown";
+}
+
 struct LangCase {
     const char* device;
     LanguageType expected;
 };
+
+void PrintTo(const LangCase& c, std::ostream* os) {
+    *os << "device \"" << c.device << "\" reads " << Name(c.expected);
+}
 
 class LanguageChoice : public ::testing::TestWithParam<LangCase> {};
 
@@ -27,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         LangCase{"pt", LanguageType::Portuguese}, LangCase{"ja_JP", LanguageType::Japanese},
         LangCase{"ru", LanguageType::Russian}, LangCase{"ru_RU", LanguageType::Russian},
         LangCase{"fr_FR", LanguageType::English}, LangCase{"en_US", LanguageType::English},
-        LangCase{"", LanguageType::English}, LangCase{"ZH_CN", LanguageType::English}));
+        LangCase{"", LanguageType::English}, LangCase{"ZH_CN", LanguageType::English}),
+    // The device's tag as given ("zh_Hans" and "zh_HANS" are different cases).
+    [](const auto& p) {
+        return *p.param.device == '\0' ? std::string("NoTag") : std::string(p.param.device);
+    });
 
 std::string Line(const std::string& english) {
     return "a,b," + english + ",cn,tw,pt,ja,ru";
@@ -55,6 +82,10 @@ struct ColumnCase {
     const char* text;
 };
 
+void PrintTo(const ColumnCase& c, std::ostream* os) {
+    *os << Name(c.lang) << " reads \"" << c.text << '"';
+}
+
 class TextColumns : public ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(TextColumns, EachLanguageReadsItsColumn) {
@@ -70,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, TextColumns,
                                            ColumnCase{LanguageType::ChineseZN, "tw"},
                                            ColumnCase{LanguageType::Portuguese, "pt"},
                                            ColumnCase{LanguageType::Japanese, "ja"},
-                                           ColumnCase{LanguageType::Russian, "ru"}));
+                                           ColumnCase{LanguageType::Russian, "ru"}),
+                         [](const auto& p) { return std::string(Name(p.param.lang)); });
 
 TEST(TextTable, ALineWithoutCommasIsSkippedAndAShortLineStillTakesItsNumber) {
     std::string file = "h\nno commas at all\na,b,c\n" + Line("after") + "\n";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "assets/PathTools.h"
@@ -33,6 +35,16 @@ struct XorCase {
     size_t changed;
 };
 
+void PrintTo(const XorCase& c, std::ostream* os) {
+    *os << c.size << " bytes, " << (c.full ? "every byte" : "the first 50 bytes") << ", "
+        << c.changed << " changed";
+}
+
+// "Head10Bytes": the first 50 bytes scrambled; "Full100Bytes": every byte.
+std::string XorName(const ::testing::TestParamInfo<XorCase>& p) {
+    return (p.param.full ? "Full" : "Head") + std::to_string(p.param.size) + "Bytes";
+}
+
 class Scramble : public ::testing::TestWithParam<XorCase> {};
 
 TEST_P(Scramble, ChangesTheRightBytesAndUndoesItself) {
@@ -51,7 +63,8 @@ TEST_P(Scramble, ChangesTheRightBytesAndUndoesItself) {
 INSTANTIATE_TEST_SUITE_P(Sizes, Scramble,
                          ::testing::Values(XorCase{0, false, 0}, XorCase{10, false, 10},
                                            XorCase{100, false, 50}, XorCase{100, true, 100},
-                                           XorCase{50, false, 50}));
+                                           XorCase{50, false, 50}),
+                         XorName);
 
 TEST(PathTools, ByteIUsesKeyCharacterIModulo49) {
     std::vector<uint8_t> zeros(100, 0);

@@ -1,6 +1,7 @@
 // Random play through the real touch path, checking the board's invariants after every
 // frame: random drags, the row timer now and then, new games after a loss.
 #include <cstdlib>
+#include <string>
 
 #include "BoardGame.h"
 #include "engine/base/Random.h"
@@ -95,4 +96,12 @@ TEST_P(Soak, RandomPlayKeepsTheInvariants) {
     RecordProperty("highest", RuntimeParam::GetInstance().BestNumber());
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, Soak, ::testing::Values(3, 4, 5, 6, 7, 8));
+// The seed picks the kind of game too (see above): "DailySeed4".
+namespace {
+std::string SoakName(const ::testing::TestParamInfo<int>& p) {
+    const char* const kinds[] = {"Normal", "Daily", "HighNumber"};
+    return kinds[p.param % 3] + std::string("Seed") + std::to_string(p.param);
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Board, Soak, ::testing::Values(3, 4, 5, 6, 7, 8), SoakName);

@@ -190,10 +190,14 @@ TEST_P(BoardScreenTest, CellBackgroundsFollowTheScreenShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardScreenTest,
-                         ::testing::Values(ScreenCase{1080, 1920, 134.0f},    // 9:16
-                                           ScreenCase{1080, 2159, 134.0f},    // just under 2:1
-                                           ScreenCase{1080, 2160, 114.0f},    // exactly 2:1
-                                           ScreenCase{1080, 2400, 114.0f}));  // 9:20
+                         ::testing::Values(ScreenCase{1080, 1920, 134.0f},   // 9:16
+                                           ScreenCase{1080, 2159, 134.0f},   // just under 2:1
+                                           ScreenCase{1080, 2160, 114.0f},   // exactly 2:1
+                                           ScreenCase{1080, 2400, 114.0f}),  // 9:20
+                         [](const auto& p) {
+                             return std::to_string(p.param.width) + "x" +
+                                    std::to_string(p.param.height);
+                         });
 
 // ---- the entry effect
 
@@ -366,7 +370,12 @@ INSTANTIATE_TEST_SUITE_P(Numbers, MergeBurstTest,
                                            BurstCase{31, false, false},   // past the colours
                                            BurstCase{100, false, false},  // a bubble
                                            BurstCase{0, false, false},
-                                           BurstCase{Item::PropStarNumber, true, true}));
+                                           BurstCase{Item::PropStarNumber, true, true}),
+                         [](const auto& p) {
+                             return p.param.num == Item::PropStarNumber
+                                        ? std::string("PowerUpStar")
+                                        : "Number" + std::to_string(p.param.num);
+                         });
 
 TEST_F(BoardViewTest, QuickBurstsUseTwoInstancesAndReturnOnlyAtAnUpkeepAfterStopping) {
     Effect()->ShowMergeEffect(3, 7);
@@ -516,7 +525,8 @@ TEST_P(ComboBannerTest, CountsAndScales) {
 INSTANTIATE_TEST_SUITE_P(Counts, ComboBannerTest,
                          ::testing::Values(ComboCase{1, false, 0.0f}, ComboCase{2, true, 1.0f},
                                            ComboCase{3, true, 1.1f}, ComboCase{4, true, 1.2f},
-                                           ComboCase{12, true, 2.0f}));
+                                           ComboCase{12, true, 2.0f}),
+                         [](const auto& p) { return "Count" + std::to_string(p.param.count); });
 
 TEST_F(BoardViewTest, ComboInsideTheBannerTimeRestartsWithoutThePopIn) {
     engine::Node* banner = Effect()->ComboBanner();
@@ -630,7 +640,8 @@ TEST_P(StarFlightTest, FliesItsCurveFrameByFrameThenUpdatesTheCharge) {
 INSTANTIATE_TEST_SUITE_P(Columns, StarFlightTest,
                          ::testing::Values(FlightCase{2, true, true}, FlightCase{3, false, true},
                                            FlightCase{0, true, false},
-                                           FlightCase{47, false, false}));
+                                           FlightCase{47, false, false}),
+                         [](const auto& p) { return "Cell" + std::to_string(p.param.posIndex); });
 
 TEST_F(BoardViewTest, TwoStarFlightsKeepTheirOwnPaths) {
     Effect()->ShowPropMoveEffect(0);
@@ -692,7 +703,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StreakCase{0, {{42, 7}, {5, 5}}},                     // row 0, column 0
                       StreakCase{47, {{5, 7}, {42, 5}}},                    // row 7, column 5
                       StreakCase{14, {{44, 5}, {2, 2}, {12, 2}, {17, 3}}},  // row 2, column 2
-                      StreakCase{5, {{47, 7}, {0, 5}}}));                   // row 0, column 5
+                      StreakCase{5, {{47, 7}, {0, 5}}}),                    // row 0, column 5
+    [](const auto& p) { return "Cell" + std::to_string(p.param.startIndex); });
 
 // ---- the star highlight
 

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "RecordFixture.h"
 #include "engine/base/Time.h"
@@ -43,6 +45,10 @@ struct DayCase {
     int lastDay;
 };
 
+void PrintTo(const DayCase& c, std::ostream* os) {
+    *os << "second start " << c.secondStart << ": day " << c.dayCount << ", last day " << c.lastDay;
+}
+
 class DayCounting : public RecordFixture, public ::testing::WithParamInterface<DayCase> {};
 
 TEST_P(DayCounting, OnTheSecondStart) {
@@ -64,10 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DayCase>& p) { return std::string(p.param.name); });
 
 struct FlagCase {
+    const char* name;  // of the flag's reader
     const char* key;
     bool (RuntimeParam::*read)() const;
     bool expectedForTwo;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    *os << c.name << " with key \"" << c.key << "\" at 2 reads " << std::boolalpha
+        << c.expectedForTwo;
+}
 
 class FlagRead : public RecordFixture, public ::testing::WithParamInterface<FlagCase> {};
 
@@ -79,16 +91,19 @@ TEST_P(FlagRead, StoredTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, FlagRead,
-    ::testing::Values(FlagCase{UserData::KeyTutorial, &RuntimeParam::TutorialOff, true},
-                      FlagCase{UserData::KeySound, &RuntimeParam::CloseSound, true},
-                      FlagCase{UserData::KeyShake, &RuntimeParam::CloseShake, true},
-                      FlagCase{UserData::KeyRate, &RuntimeParam::RateOff, true},
-                      FlagCase{UserData::KeyFirstUsedProp1, &RuntimeParam::FirstUsedProp1, false},
-                      FlagCase{UserData::KeyDailyStartTutorial, &RuntimeParam::DailyStartTutorial,
-                               false},
-                      FlagCase{UserData::KeyDailyIsUnlock, &RuntimeParam::DailyIsUnLock, false},
-                      FlagCase{UserData::KeyDailyIsSecondPushChangeUI,
-                               &RuntimeParam::DailyIsSecondPushChangeUI, false}));
+    ::testing::Values(
+        FlagCase{"TutorialOff", UserData::KeyTutorial, &RuntimeParam::TutorialOff, true},
+        FlagCase{"CloseSound", UserData::KeySound, &RuntimeParam::CloseSound, true},
+        FlagCase{"CloseShake", UserData::KeyShake, &RuntimeParam::CloseShake, true},
+        FlagCase{"RateOff", UserData::KeyRate, &RuntimeParam::RateOff, true},
+        FlagCase{"FirstUsedProp1", UserData::KeyFirstUsedProp1, &RuntimeParam::FirstUsedProp1,
+                 false},
+        FlagCase{"DailyStartTutorial", UserData::KeyDailyStartTutorial,
+                 &RuntimeParam::DailyStartTutorial, false},
+        FlagCase{"DailyIsUnLock", UserData::KeyDailyIsUnlock, &RuntimeParam::DailyIsUnLock, false},
+        FlagCase{"DailyIsSecondPushChangeUI", UserData::KeyDailyIsSecondPushChangeUI,
+                 &RuntimeParam::DailyIsSecondPushChangeUI, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The store's key names are those that earlier installs wrote: a value stored under the
 // exact name must come back at the next start.
@@ -98,6 +113,10 @@ struct StoredIntCase {
     int stored;
     int loaded;
 };
+
+void PrintTo(const StoredIntCase& c, std::ostream* os) {
+    *os << "key \"" << c.key << "\" stored " << c.stored << ", loads " << c.loaded;
+}
 
 class StoredIntKey : public RecordFixture, public ::testing::WithParamInterface<StoredIntCase> {};
 
@@ -150,6 +169,10 @@ struct StoredFlagCase {
     const char* key;
     bool (RuntimeParam::*read)() const;
 };
+
+void PrintTo(const StoredFlagCase& c, std::ostream* os) {
+    *os << "key \"" << c.key << '"';
+}
 
 class StoredFlagKey : public RecordFixture, public ::testing::WithParamInterface<StoredFlagCase> {};
 
@@ -214,6 +237,10 @@ struct ProgressCase {
     float seconds;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+    *os << "number " << c.number << ": " << c.seconds << " s";
+}
+
 class ProgressTime : public RecordFixture, public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(ProgressTime, FollowsNowNumber) {
@@ -226,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ProgressTime,
                          ::testing::Values(ProgressCase{5, 13}, ProgressCase{9, 13},
                                            ProgressCase{10, 12}, ProgressCase{14, 12},
                                            ProgressCase{15, 11}, ProgressCase{19, 11},
-                                           ProgressCase{20, 10}, ProgressCase{35, 10}));
+                                           ProgressCase{20, 10}, ProgressCase{35, 10}),
+                         [](const auto& p) { return "Number" + std::to_string(p.param.number); });
 
 TEST_F(RuntimeParamStart, ThePropertiesWriteThrough) {
     RuntimeParam& rp = StartApp();
@@ -282,6 +310,10 @@ struct LayoutCase {
     float itemSize;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << ": cells of " << c.itemSize;
+}
+
 class BoardLayout : public RecordFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(BoardLayout, CellSizeFollowsTheScreenShape) {
@@ -313,7 +345,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, BoardLayout,
                          ::testing::Values(LayoutCase{1080, 1920, 136}, LayoutCase{540, 960, 136},
                                            LayoutCase{1080, 2160, 116}, LayoutCase{1080, 2400, 116},
                                            LayoutCase{1080, 2159, 136},
-                                           LayoutCase{1000, 1000, 136}));
+                                           LayoutCase{1000, 1000, 136}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.width) + "x" +
+                                    std::to_string(p.param.height);
+                         });
 
 TEST(RuntimeParamCurve, BezierHasSeventySixPointsEndingExactly) {
     engine::Vec3 s{0, 0, 0}, c1{0, 100, 0}, c2{100, 100, 0}, e{100, 0, 5};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -158,6 +159,13 @@ struct PauseCase {
     UIType expected;  // AnrLabel: nothing new
 };
 
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << "open " << (c.open == UIType::AnrLabel ? "nothing" : UITypeName(c.open))
+        << (c.homeKey ? ", home key" : "") << (c.tutorialDone ? ", tutorial done" : "")
+        << (c.propTutorial ? ", power-up tutorial" : "") << ": shows "
+        << (c.expected == UIType::AnrLabel ? "nothing" : UITypeName(c.expected));
+}
+
 class BackgroundPause : public UiManagerTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(BackgroundPause, GoingToTheBackground) {
@@ -209,28 +217,38 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"WithSettingsOpen", UIType::SettingUI, false, true, false, UIType::SoftPauseUI}),
     [](const ::testing::TestParamInfo<PauseCase>& p) { return std::string(p.param.name); });
 
-class PausingLayers : public UiManagerTest,
-                      public ::testing::WithParamInterface<std::pair<UIType, bool>> {};
+struct CoverCase {
+    UIType layer;
+    bool pauses;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << UITypeName(c.layer) << (c.pauses ? " pauses" : " does not pause");
+}
+
+class PausingLayers : public UiManagerTest, public ::testing::WithParamInterface<CoverCase> {};
 
 TEST_P(PausingLayers, IsPauseFollowsTheCoveringLayers) {
     Boot();
     Ui().HideLayer(UIType::HomeUI);
     EXPECT_FALSE(Ui().IsPause());
-    Show(GetParam().first);
-    EXPECT_EQ(Ui().IsPause(), GetParam().second) << UITypeName(GetParam().first);
+    Show(GetParam().layer);
+    EXPECT_EQ(Ui().IsPause(), GetParam().pauses) << UITypeName(GetParam().layer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layers, PausingLayers,
-    ::testing::Values(std::pair{UIType::ContinueUI, true}, std::pair{UIType::PropMaskUI, true},
-                      std::pair{UIType::HomeUI, true}, std::pair{UIType::InternetOffUI, true},
-                      std::pair{UIType::NewGameUI, true}, std::pair{UIType::OverUI, true},
-                      std::pair{UIType::PauseUI, true}, std::pair{UIType::QuitUI, true},
-                      std::pair{UIType::Show20UI, true}, std::pair{UIType::SoftPauseUI, true},
-                      std::pair{UIType::ProtoColUI, true}, std::pair{UIType::GameUI, false},
-                      std::pair{UIType::SettingUI, false}, std::pair{UIType::RateUI, false},
-                      std::pair{UIType::DailyChallengeUI, false},
-                      std::pair{UIType::PropUI, false}));
+    ::testing::Values(CoverCase{UIType::ContinueUI, true}, CoverCase{UIType::PropMaskUI, true},
+                      CoverCase{UIType::HomeUI, true}, CoverCase{UIType::InternetOffUI, true},
+                      CoverCase{UIType::NewGameUI, true}, CoverCase{UIType::OverUI, true},
+                      CoverCase{UIType::PauseUI, true}, CoverCase{UIType::QuitUI, true},
+                      CoverCase{UIType::Show20UI, true}, CoverCase{UIType::SoftPauseUI, true},
+                      CoverCase{UIType::ProtoColUI, true}, CoverCase{UIType::GameUI, false},
+                      CoverCase{UIType::SettingUI, false}, CoverCase{UIType::RateUI, false},
+                      CoverCase{UIType::DailyChallengeUI, false}, CoverCase{UIType::PropUI, false}),
+    [](const auto& p) {
+        return UITypeName(p.param.layer) + (p.param.pauses ? "Pauses" : "DoesNotPause");
+    });
 
 TEST_F(UiManagerTest, PowerUpTutorialCountsAsPause) {
     Boot();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -60,6 +61,17 @@ struct MonthCase {
     int days;
 };
 
+void PrintTo(const MonthCase& c, std::ostream* os) {
+    *os << "month " << c.month << " of " << c.year << ": " << c.days << " days";
+}
+
+// "Year2024Month2", "Year2024MonthMinus5".
+std::string MonthName(const ::testing::TestParamInfo<MonthCase>& p) {
+    const int m = p.param.month;
+    return "Year" + std::to_string(p.param.year) + "Month" + (m < 0 ? "Minus" : "") +
+           std::to_string(m < 0 ? -m : m);
+}
+
 class DayCount : public ::testing::TestWithParam<MonthCase> {};
 
 TEST_P(DayCount, FollowsTheGregorianCalendar) {
@@ -73,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Months, DayCount,
                                            MonthCase{2024, 0, 31},   // clamped to January
                                            MonthCase{2024, 13, 31},  // clamped to December
                                            MonthCase{2024, 4, 30}, MonthCase{2024, 12, 31},
-                                           MonthCase{2024, -5, 31}));
+                                           MonthCase{2024, -5, 31}),
+                         MonthName);
 
 struct DiffCase {
     int start;
@@ -81,6 +94,11 @@ struct DiffCase {
     int days;
     bool logged;
 };
+
+void PrintTo(const DiffCase& c, std::ostream* os) {
+    *os << c.start << " to " << c.end << ": " << c.days << " days"
+        << (c.logged ? ", logged as a bad date" : "");
+}
 
 class DateDiff : public ::testing::TestWithParam<DiffCase> {};
 
@@ -101,8 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DiffCase{20231231, 20240101, 1, false},
                       DiffCase{20240101, 20250101, 366, false},
                       DiffCase{20240230, 20240301, 0, true},  // 30 February does not exist
-                      DiffCase{20241301, 20240301, 0, true},
-                      DiffCase{20240300, 20240301, 0, true}));
+                      DiffCase{20241301, 20240301, 0, true}, DiffCase{20240300, 20240301, 0, true}),
+    [](const auto& p) {
+        return "From" + std::to_string(p.param.start) + "To" + std::to_string(p.param.end);
+    });
 
 TEST(UiToMiddleX, CentresTheIconAndLabelGroup) {
     engine::Node root("root");

@@ -240,7 +240,11 @@ TEST_P(TabledBlock, FaceHasTheGameColour) {
     EXPECT_GT(got.a, 0.99f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spritegen, TabledBlock, ::testing::Range(1, 31));
+std::string BlockName(const ::testing::TestParamInfo<int>& p) {
+    return "Block_" + std::to_string(p.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spritegen, TabledBlock, ::testing::Range(1, 31), BlockName);
 
 class HighBlock : public SpritegenOutput, public ::testing::WithParamInterface<int> {};
 
@@ -253,7 +257,7 @@ TEST_P(HighBlock, FaceDiffersClearlyFromTheNextNumber) {
 }
 
 // From the last tabled colour on, so the first generated colour is checked against it too.
-INSTANTIATE_TEST_SUITE_P(Spritegen, HighBlock, ::testing::Range(30, 60));
+INSTANTIATE_TEST_SUITE_P(Spritegen, HighBlock, ::testing::Range(30, 60), BlockName);
 
 class AnyBlock : public SpritegenOutput, public ::testing::WithParamInterface<int> {};
 
@@ -276,7 +280,7 @@ TEST_P(AnyBlock, NumberStandsOut) {
         << "the number on Block_" << n << " is hard to read on " << Describe(BlockBase(n));
 }
 
-INSTANTIATE_TEST_SUITE_P(Spritegen, AnyBlock, ::testing::Range(1, 61));
+INSTANTIATE_TEST_SUITE_P(Spritegen, AnyBlock, ::testing::Range(1, 61), BlockName);
 
 // ---- textures that the game stretches or tiles ---------------------------------------------
 
