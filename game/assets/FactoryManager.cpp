@@ -32,6 +32,10 @@ std::shared_ptr<engine::Asset> ResourcesAssetFactory::LoadAssetAny(const std::st
 
 FactoryManager::FactoryManager() : mAssetFactory(std::make_unique<LocalAssetFactory>()) {}
 
+std::shared_ptr<engine::Asset> FactoryManager::LoadAssetAny(const std::string& name) {
+    return mAssetFactory->LoadAssetAny(name);
+}
+
 void FactoryManager::Init() {
     IManager::Init();
     mIsInit = true;

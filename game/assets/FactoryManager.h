@@ -4,20 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "core/IAssets.h"
+#include "core/IManager.h"
 #include "engine/scene/Asset.h"
-#include "shell/IManager.h"
 
-class IAssetFactory {
-  public:
-    virtual ~IAssetFactory() = default;
-    // The asset of that name, or none.
-    virtual std::shared_ptr<engine::Asset> LoadAssetAny(const std::string& name) = 0;
-    // None when missing or of another kind.
-    template <class T>
-    std::shared_ptr<T> LoadAsset(const std::string& name) {
-        return std::dynamic_pointer_cast<T>(LoadAssetAny(name));
-    }
-};
+// One source of assets by name (LoadAssetAny, and LoadAsset<T> on top).
+class IAssetFactory : public IAssets {};
 
 // Reads the bundles' table.
 class LocalAssetFactory : public IAssetFactory {
@@ -35,14 +27,12 @@ class ResourcesAssetFactory : public IAssetFactory {
     std::map<std::string, std::shared_ptr<engine::Asset>> mAssets;
 };
 
-class FactoryManager : public IManager {
+// The game's asset lookup (LoadAsset<T>, from IAssets), through its factory.
+class FactoryManager : public IManager, public IAssets {
   public:
     FactoryManager();
     void Init() override;
-    template <class T>
-    std::shared_ptr<T> LoadAsset(const std::string& name) {
-        return mAssetFactory->LoadAsset<T>(name);
-    }
+    std::shared_ptr<engine::Asset> LoadAssetAny(const std::string& name) override;
 
   private:
     std::unique_ptr<IAssetFactory> mAssetFactory;

@@ -11,13 +11,13 @@
 #include "board_model/ItemEffect.h"
 #include "board_model/ItemModel.h"
 #include "board_model/ItemView.h"
+#include "core/GameStateType.h"
+#include "core/UIType.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Node.h"
-#include "flow/GameStateType.h"
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
 #include "shell/GameFacade.h"
-#include "ui/UIType.h"
 #include "ui/UiManager.h"
 
 ItemController::ItemController() = default;

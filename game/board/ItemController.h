@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/IBoard.h"
+#include "core/IManager.h"
 #include "engine/base/Math.h"
-#include "shell/IManager.h"
 
 namespace engine {
 class Node;
@@ -21,7 +22,7 @@ class ItemEffect;
 class GameTutorial;
 class UiManager;
 
-class ItemController : public IManager {
+class ItemController : public IManager, public IBoard {
   public:
     ItemController();
     ~ItemController() override;
@@ -33,7 +34,7 @@ class ItemController : public IManager {
     static std::vector<Item*>& Items() { return mItems; }
     Item* GetItemByPosIndex(int index) const;
     void DeleteItem(Item* item);
-    void DeleteAllItems();
+    void DeleteAllItems() override;
     void ClearVisit();
     void GetItemNeighbors(Item* item, std::vector<Item*>& list);
     void RefreshAllNeighbors();
@@ -41,23 +42,23 @@ class ItemController : public IManager {
     void ItemNeighborMove(Item* item, engine::Vec3 pos);
 
     // ---- set-up and rows
-    void CreateItemsByReplay();
-    void CreateItemsByLastGame();
-    void CreateItemsByTutorial();
-    void HideTutorial();
-    void EnterEffects(std::function<void()> callback);
+    void CreateItemsByReplay() override;
+    void CreateItemsByLastGame() override;
+    void CreateItemsByTutorial() override;
+    void HideTutorial() override;
+    void EnterEffects(std::function<void()> callback) override;
     void CheckCanCreateRowItems();
-    void CreateRowItems();
+    void CreateRowItems() override;
 
     // ---- play
-    bool IsItemAllIdle() const;
+    bool IsItemAllIdle() const override;
     bool MergeItem(Item* item1, Item* item2);
     void AfterAllFalldown() { mAfterFalldown = true; }
     void SetAfterCheckMergeTo20() { mAfterCheckMergeTo20 = true; }
     bool ItemsFalldown(std::vector<Item*>& list);
     void CheckRemoveBubble();
     void GameOver();
-    void GameOverEffect(std::function<void()> callback);
+    void GameOverEffect(std::function<void()> callback) override;
     void AfterContinue();
 
     // ---- touch
@@ -67,7 +68,7 @@ class ItemController : public IManager {
     Item* selectItem() const { return mSelectItem; }
 
     // ---- power-up
-    engine::Vec3 GetItemPosByPropTutorial() const;
+    engine::Vec3 GetItemPosByPropTutorial() const override;
 
     // ---- parts and flags (the effects, the simulator's dump and tests read them)
     ItemEffect* itemEffect() const { return mItemEffect.get(); }

@@ -4,28 +4,29 @@
 #include <map>
 #include <vector>
 
-#include "board/PropType.h"
-#include "shell/IManager.h"
+#include "core/IManager.h"
+#include "core/IProps.h"
+#include "core/PropType.h"
 
 class Item;
 class ItemController;
 
-class PropManager : public IManager {
+class PropManager : public IManager, public IProps {
   public:
     void Init() override;
 
-    PropType NowPropType() const { return mNowPropType; }
-    void SetNowPropType(PropType type) { mNowPropType = type; }
+    PropType NowPropType() const override { return mNowPropType; }
+    void SetNowPropType(PropType type) override { mNowPropType = type; }
     // Given by the facade after the initialisation pass.
     void SetItems(std::vector<Item*>* items) { mItems = items; }
     void SetItemController(ItemController* controller) { mItemController = controller; }
     ItemController* itemController() const { return mItemController; }
 
     // Prop1 with at least 6 charge units; the second argument changes nothing.
-    bool CanUseProp(PropType type, bool isShowTxtHint) const;
+    bool CanUseProp(PropType type, bool isShowTxtHint) const override;
     // The power-up's own tutorial is run by its screens; nothing here runs one.
-    bool IsTutorial() const { return false; }
-    void UserProp1(Item* item);
+    bool IsTutorial() const override { return false; }
+    void UserProp1(Item* item) override;
 
   private:
     PropType mNowPropType = PropType::None;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "board/ItemController.h"
-#include "board/PropType.h"
+#include "core/PropType.h"
 #include "engine/scene/Node.h"
 #include "record/RuntimeParam.h"
 #include "shell/GameFacade.h"

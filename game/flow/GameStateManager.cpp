@@ -3,26 +3,6 @@
 #include "flow/GameStates.h"
 #include "shell/GameFacade.h"
 
-const char* GameStateTypeName(GameStateType t) {
-    switch (t) {
-        case GameStateType::Gohome:
-            return "Gohome";
-        case GameStateType::Lastgame:
-            return "Lastgame";
-        case GameStateType::Over:
-            return "Over";
-        case GameStateType::Replay:
-            return "Replay";
-        case GameStateType::TutorialStart:
-            return "TutorialStart";
-        case GameStateType::TutorialEnd:
-            return "TutorialEnd";
-        case GameStateType::Revive:
-            return "Revive";
-    }
-    return "Unknown";
-}
-
 IGameState::IGameState(GameStateManager* manager, GameStateType type)
     : mGameStateType(type),
       mGameStateManager(manager),

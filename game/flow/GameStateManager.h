@@ -5,8 +5,9 @@
 #include <map>
 #include <memory>
 
-#include "flow/GameStateType.h"
-#include "shell/IManager.h"
+#include "core/GameStateType.h"
+#include "core/IFlow.h"
+#include "core/IManager.h"
 
 class GameStateManager;
 class UiManager;
@@ -28,13 +29,13 @@ class IGameState {
     UiManager* mUiManager;
 };
 
-class GameStateManager : public IManager {
+class GameStateManager : public IManager, public IFlow {
   public:
     void Init() override;
     void Update() override;
     void OnApplicationPause(bool pause) override;
-    void SetState(GameStateType type);
-    GameStateType CurrentState() const { return mGameStateType; }
+    void SetState(GameStateType type) override;
+    GameStateType CurrentState() const override { return mGameStateType; }
 
   private:
     GameStateType mGameStateType = GameStateType::Gohome;

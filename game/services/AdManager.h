@@ -4,32 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "services/AdTypes.h"
-#include "shell/IManager.h"
+#include "core/AdSettings.h"
+#include "core/AdTypes.h"
+#include "core/IAds.h"
+#include "core/IManager.h"
 
-class AdManager : public IManager {
+// The shared values (CanContinueCount, the gates, NowBigAdType, NowRewardType) come from
+// AdSettings: set before any instance exists, changed by the remote configuration.
+class AdManager : public IManager, public IAds, public AdSettings {
   public:
-    // Shared values, set before any instance exists; remote configuration changes them.
-    static inline int CanContinueCount = 1;
-    static inline bool CanShowAdBigEnd = true;
-    static inline bool CanShowAdOpen = true;
-    static inline bool CanShowAdPause = true;
-    static inline bool CanShowAdResume = true;
-    static inline bool CanShowAdNumer15 = true;
-    static inline bool CanShowAdNumer20 = true;
-    static inline AdType NowBigAdType = AdType::Open;
-    static inline RewardType NowRewardType = RewardType::Revive;
-
     AdManager();
     void Init() override;
 
-    void InitBigAd();
-    void InitReward();
-    void RemoveBanner();
-    bool IsFetchBigAd(AdType placement);
-    void ShowBigAd(AdType placement);
-    bool IsFetchReward(RewardType type);
-    void ShowReward(RewardType type);
+    void InitBigAd() override;
+    void InitReward() override;
+    void RemoveBanner() override;
+    bool IsFetchBigAd(AdType placement) override;
+    void ShowBigAd(AdType placement) override;
+    bool IsFetchReward(RewardType type) override;
+    void ShowReward(RewardType type) override;
 
     // The location name that analytics events of a placement carry ("open", "bigend" ...).
     static std::string LocationName(AdType placement);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/AdTypes.h"
+#include "core/AdTypes.h"
 
 class SDKManager {
   public:

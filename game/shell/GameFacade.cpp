@@ -8,6 +8,7 @@
 #include "board/ItemController.h"
 #include "board/PropManager.h"
 #include "board_model/ItemModel.h"
+#include "core/Seams.h"
 #include "daily/DailyDate.h"
 #include "engine/app/Application.h"
 #include "engine/base/Clock.h"
@@ -21,11 +22,16 @@
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
+#include "services/SdkAnalytics.h"
 #include "shell/Loading.h"
 #include "shell/SceneStateController.h"
 #include "ui/UiManager.h"
 
 GameFacade::~GameFacade() {
+    if (_instance == this) {
+        // Nothing reaches a manager through a seam once they start to go.
+        seams::ClearAll();
+    }
     // Managers go in reverse order of creation.
     mManagerArray.clear();
     while (!mOwned.empty()) {
@@ -38,6 +44,9 @@ GameFacade::~GameFacade() {
 
 void GameFacade::Awake() {
     _instance = this;
+    seams::Register<IShell>(this);
+    // The player record's start-up sends its login events.
+    seams::Register<IAnalytics>(&SdkAnalytics::Instance());
 
     // Seed: whole seconds from 1970-01-01 to the local date and time, read as a plain date.
     engine::DateTime now = engine::Clock::LocalNow();
@@ -66,18 +75,23 @@ void GameFacade::Start() {
     auto ad = std::make_unique<AdManager>();
     mAdManager = ad.get();
     mOwned.push_back(std::move(ad));
+    seams::Register<IAds>(mAdManager);
     auto factory = std::make_unique<FactoryManager>();
     mFactoryManager = factory.get();
     mOwned.push_back(std::move(factory));
+    seams::Register<IAssets>(mFactoryManager);
     auto flow = std::make_unique<GameStateManager>();
     mGameStateManager = flow.get();
     mOwned.push_back(std::move(flow));
+    seams::Register<IFlow>(mGameStateManager);
     auto ui = std::make_unique<UiManager>();
     mUiManager = ui.get();
     mOwned.push_back(std::move(ui));
+    seams::Register<ILayers>(mUiManager);
     auto prop = std::make_unique<PropManager>();
     mPropManager = prop.get();
     mOwned.push_back(std::move(prop));
+    seams::Register<IProps>(mPropManager);
     mSceneController->Init();
     AddManager("SceneController", mSceneController);
 }
@@ -140,6 +154,7 @@ void GameFacade::InitManagers() {
     auto items = std::make_unique<ItemController>();
     mItemController = items.get();
     mOwned.push_back(std::move(items));
+    seams::Register<IBoard>(mItemController);
     AddManager("ItemController", mItemController);
     AddManager("AdManager", mAdManager);
     AddManager("FactoryManager", mFactoryManager);

@@ -2,16 +2,19 @@
 // The one scene object of the game's own code that the engine creates. It owns every
 // manager in a table keyed by name, initialises them in one pass once loading has
 // finished, drives them once per frame in table order and passes pause and resume on.
-// The rest of the game reaches the managers through its short forwarding operations.
+// It registers each manager as the seam it implements (core/Seams.h) as it creates it,
+// and itself as the shell's; the subsystems reach each other through those seams. Its
+// forwarding operations remain for the screens and tools that hold the facade.
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/AdTypes.h"
+#include "core/IShell.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
-#include "services/AdTypes.h"
 
 namespace engine {
 class Node;
@@ -29,7 +32,7 @@ enum class GameStateType : int32_t;
 enum class UIType : int32_t;
 enum class PropType : int32_t;
 
-class GameFacade : public engine::BehaviourOf<GameFacade> {
+class GameFacade : public engine::BehaviourOf<GameFacade>, public IShell {
   public:
     static GameFacade* GetInstance() { return _instance; }
 
@@ -50,13 +53,14 @@ class GameFacade : public engine::BehaviourOf<GameFacade> {
     // ---- forwarders
     PropType NowPropType() const;
     void SetNowPropType(PropType type);
-    engine::Node* UICanvas() const { return mUICanvas; }
-    engine::Node* GameCanvas() const { return mGameCanvas; }
+    GameFacade* Facade() override { return this; }
+    engine::Node* UICanvas() const override { return mUICanvas; }
+    engine::Node* GameCanvas() const override { return mGameCanvas; }
     UiManager* uiManager() const { return mUiManager; }
-    bool IsFirstFetchOpenAd() const { return mIsFirstFetchOpenAd; }
-    void SetIsFirstFetchOpenAd(bool v) { mIsFirstFetchOpenAd = v; }
-    bool IsAndroidClickHome() const { return mIsAndroidClickHome; }
-    void SetIsAndroidClickHome(bool v) { mIsAndroidClickHome = v; }
+    bool IsFirstFetchOpenAd() const override { return mIsFirstFetchOpenAd; }
+    void SetIsFirstFetchOpenAd(bool v) override { mIsFirstFetchOpenAd = v; }
+    bool IsAndroidClickHome() const override { return mIsAndroidClickHome; }
+    void SetIsAndroidClickHome(bool v) override { mIsAndroidClickHome = v; }
 
     void InitBigAd();
     void InitReward();
@@ -89,8 +93,8 @@ class GameFacade : public engine::BehaviourOf<GameFacade> {
 
     bool CanUseProp(PropType type, bool isShowTxtHint);
     bool IsPropTutorial();
-    void UserProp1(Item* item);
-    void CheckPropTutorial();
+    void UserProp1(Item* item) override;
+    void CheckPropTutorial() override;
 
     // ---- access for tests, the simulator and the managers
     SceneStateController* sceneController() const { return mSceneController; }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/IManager.h"
 #include "engine/app/SceneManager.h"
-#include "shell/IManager.h"
 
 class SceneStateController;
 

@@ -2,48 +2,16 @@
 
 #include <algorithm>
 
+#include "core/GameStateType.h"
+#include "core/IUiBase.h"
+#include "core/LayerOps.h"
 #include "daily/DailyDate.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "flow/GameStateManager.h"
-#include "flow/GameStateType.h"
 #include "record/RuntimeParam.h"
 #include "services/SDKManager.h"
 #include "shell/GameFacade.h"
-#include "ui/IUiBase.h"
-#include "ui/LayerOps.h"
-
-std::string UITypeName(UIType type) {
-    static const char* kNames[] = {"GameUI",
-                                   "OverUI",
-                                   "HomeUI",
-                                   "PauseUI",
-                                   "Show20UI",
-                                   "ContinueUI",
-                                   "NewGameUI",
-                                   "QuitUI",
-                                   "InternetOffUI",
-                                   "SoftPauseUI",
-                                   "RateUI",
-                                   "ProtoColUI",
-                                   "PropMaskUI",
-                                   "PropUI",
-                                   "SettingUI",
-                                   "DailyChallengeUI",
-                                   "InfoUI",
-                                   "DailyPlayUI",
-                                   "DailyRankUI",
-                                   "DailyChallengeTrophy",
-                                   "DailyChallengeInfo",
-                                   "ATTUI",
-                                   "GDPRUI",
-                                   "AnrLabel"};
-    auto i = static_cast<int32_t>(type);
-    if (i < 0 || i > 23) {
-        return std::to_string(i);
-    }
-    return kNames[i];
-}
 
 namespace {
 UiManager::Registrar& RegistrarSlot() {

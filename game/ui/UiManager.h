@@ -8,14 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/ILayers.h"
+#include "core/IManager.h"
+#include "core/UIType.h"
 #include "engine/base/Math.h"
-#include "shell/IManager.h"
-#include "ui/UIType.h"
 
 class IUiBase;
 class DailyDate;
 
-class UiManager : public IManager {
+class UiManager : public IManager, public ILayers {
   public:
     UiManager();
     ~UiManager() override;
@@ -25,45 +26,45 @@ class UiManager : public IManager {
     void OnApplicationPause(bool pause) override;
 
     void AddUi(UIType type, std::unique_ptr<IUiBase> layer, bool isAddIBackBtnCloseUI);
-    void ShowLayer(UIType type);
-    void HideLayer(UIType type);
-    bool IsLayerShow(UIType type) const;
-    bool IsPause() const;
+    void ShowLayer(UIType type) override;
+    void HideLayer(UIType type) override;
+    bool IsLayerShow(UIType type) const override;
+    bool IsPause() const override;
     bool CanCloseUIByBackBtn() const;
     void CloseUIByBackBtn();
-    bool CanShowProtocolUI() const { return mCanShowProtocolUI; }
-    void SetCanShowProtocolUI(bool v) { mCanShowProtocolUI = v; }
+    bool CanShowProtocolUI() const override { return mCanShowProtocolUI; }
+    void SetCanShowProtocolUI(bool v) override { mCanShowProtocolUI = v; }
     // The registered layer of a type, or none.
     IUiBase* GetLayer(UIType type) const;
     template <class T>
     T* GetLayerAs(UIType type) const {
         return dynamic_cast<T*>(GetLayer(type));
     }
-    GameFacade* gameFacade() const { return mFacade; }
-    DailyDate* dailyDate() const { return mDailyDate.get(); }
+    GameFacade* gameFacade() const override { return mFacade; }
+    DailyDate* dailyDate() const override { return mDailyDate.get(); }
 
     // ---- forwarders (each calls one operation of one layer; nothing when that layer
     // is not registered)
-    void DailyChallengeUIRunTutorialAction();
-    void ShowTrophyUIByTutorial();
-    void ShowInfoUI(const std::string& title, const std::string& content, bool isShowImg);
-    void ShowDailyPlayUI(int year, int month, int day);
-    void RefreshChallengeTaskUI();
-    void DailyChallengeUIRefreshMonth(int year, int month);
-    void DailyChallengeUIRefreshDay(int day);
-    void ResetProgress();
-    void SetScore(int score);
-    void SetBestScore(int score);
-    void GameUIMoveToShow(std::function<void()> callback);
-    engine::Vec3 GetGameUIItemPos();
-    void ProgressHideByTutorial();
-    void ProgressShowByTutorial();
-    void ShowGameTitleMask(float endValue, float time);
-    void StartPropTutorial();
-    void RefreshPropPercent();
-    void ShowGetProp1Effect();
-    void ShowPropMaskByTutorial();
-    void ShowMiddleUI(int num, bool isShow15or20Ad);
+    void DailyChallengeUIRunTutorialAction() override;
+    void ShowTrophyUIByTutorial() override;
+    void ShowInfoUI(const std::string& title, const std::string& content, bool isShowImg) override;
+    void ShowDailyPlayUI(int year, int month, int day) override;
+    void RefreshChallengeTaskUI() override;
+    void DailyChallengeUIRefreshMonth(int year, int month) override;
+    void DailyChallengeUIRefreshDay(int day) override;
+    void ResetProgress() override;
+    void SetScore(int score) override;
+    void SetBestScore(int score) override;
+    void GameUIMoveToShow(std::function<void()> callback) override;
+    engine::Vec3 GetGameUIItemPos() override;
+    void ProgressHideByTutorial() override;
+    void ProgressShowByTutorial() override;
+    void ShowGameTitleMask(float endValue, float time) override;
+    void StartPropTutorial() override;
+    void RefreshPropPercent() override;
+    void ShowGetProp1Effect() override;
+    void ShowPropMaskByTutorial() override;
+    void ShowMiddleUI(int num, bool isShow15or20Ad) override;
 
     // Layers of later screens register through this hook (called at the end of the
     // table in Init); tests use it to add stand-in layers.

@@ -8,8 +8,9 @@
 #include "StreamingCopy.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/LocalLanguage.h"
-#include "board/PropType.h"
 #include "board_model/ItemModel.h"
+#include "core/IUiBase.h"
+#include "core/PropType.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Graphic.h"
@@ -21,7 +22,6 @@
 #include "shell/Loading.h"
 #include "shell/SceneStateController.h"
 #include "shell/StartSceneState.h"
-#include "ui/IUiBase.h"
 #include "ui/UiManager.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "board/BoardInvariants.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
-#include "board/PropType.h"
+#include "core/AdTypes.h"
+#include "core/PropType.h"
 #include "engine/input/Input.h"
 #include "flow/GameStateManager.h"
 #include "harness/GameHarness.h"
 #include "record/RuntimeParam.h"
-#include "services/AdTypes.h"
 #include "shell/GameFacade.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include "board/GameTutorial.h"
 #include "board_model/ItemModel.h"
+#include "core/GameStateType.h"
+#include "core/IUiBase.h"
+#include "core/LayerOps.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "flow/GameStateType.h"
 #include "record/RuntimeParam.h"
 #include "shell/GameFacade.h"
-#include "ui/IUiBase.h"
-#include "ui/LayerOps.h"
 #include "ui/UiManager.h"
 
 namespace {

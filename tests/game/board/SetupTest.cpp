@@ -8,10 +8,10 @@
 #include "ItemControllerTestAccess.h"
 #include "board/GameTutorial.h"
 #include "board/SavedBoardReader.h"
+#include "core/AdTypes.h"
 #include "engine/base/Random.h"
 #include "flow/GameStateManager.h"
 #include "record/RuntimeParam.h"
-#include "services/AdTypes.h"
 #include "shell/GameFacade.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "board/Item.h"
 #include "board/ItemController.h"
 #include "board_model/ItemModel.h"
-#include "flow/GameStateType.h"
+#include "core/GameStateType.h"
 #include "harness/GameHarness.h"
 #include "record/GameType.h"
 #include "record/RuntimeParam.h"

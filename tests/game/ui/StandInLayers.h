@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/IUiBase.h"
+#include "core/LayerOps.h"
 #include "engine/scene/Node.h"
 #include "shell/GameFacade.h"
-#include "ui/IUiBase.h"
-#include "ui/LayerOps.h"
 #include "ui/UiManager.h"
 
 class StandInLayer : public IUiBase {

@@ -14,5 +14,7 @@ class IManager {
 
   protected:
     bool mIsInit = false;
+    // The facade as the shell registered it (opaque here: managers reach the others
+    // through the seams of core/Seams.h).
     GameFacade* mFacade = nullptr;
 };

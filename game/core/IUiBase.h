@@ -10,11 +10,12 @@ namespace engine {
 class Node;
 }
 class GameFacade;
-class UiManager;
+class ILayers;
 
 class IUiBase {
   public:
-    explicit IUiBase(UiManager* manager);
+    // The owning layer manager (UiManager); the facade is taken from it.
+    explicit IUiBase(ILayers* manager);
     virtual ~IUiBase() = default;
 
     // Every frame, shown or not.
@@ -42,7 +43,7 @@ class IUiBase {
     void PopIn();
 
     GameFacade* mGameFacade = nullptr;
-    UiManager* mUiManager = nullptr;
+    ILayers* mUiManager = nullptr;
     engine::Node* mRoot = nullptr;
     bool mCanClick = false;
     std::vector<engine::Tween> mActions;

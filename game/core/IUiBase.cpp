@@ -1,10 +1,10 @@
-#include "IUiBase.h"
+#include "core/IUiBase.h"
 
+#include "core/ILayers.h"
 #include "engine/scene/Node.h"
-#include "shell/GameFacade.h"
-#include "ui/UiManager.h"
 
-IUiBase::IUiBase(UiManager* manager) : mGameFacade(manager->gameFacade()), mUiManager(manager) {}
+IUiBase::IUiBase(ILayers* manager)
+    : mGameFacade(manager != nullptr ? manager->gameFacade() : nullptr), mUiManager(manager) {}
 
 void IUiBase::BeforeShow() {
     for (engine::Node* n : mActionTransforms) {

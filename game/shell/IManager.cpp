@@ -1,7 +1,0 @@
-#include "IManager.h"
-
-#include "shell/GameFacade.h"
-
-void IManager::Init() {
-    mFacade = GameFacade::GetInstance();
-}
