@@ -7,7 +7,7 @@
 //
 // Answers: the native side calls back a named method (with at most one text argument)
 // on a named scene object. Backends may answer from any thread; answers are queued and
-// delivered only on the main thread by DispatchAnswers(), which MySdkTool's Update calls
+// delivered only on the main thread by DispatchAnswers(), which the game calls
 // once per frame. An answer reaches the first active node of that name (roots first,
 // then depth-first) that has a NativeMessageHandler component; anything else is dropped.
 #include <cstddef>

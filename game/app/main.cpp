@@ -8,7 +8,7 @@
 #include "engine/bundle/Background.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/store/KeyValueStore.h"
-#include "services/DesktopServices.h"
+#include "services/desktop/DesktopServices.h"
 #include "shell/GameComponents.h"
 #include "shell/GameShutdown.h"
 

@@ -33,7 +33,8 @@ void TzSDK::Register(const char* operation, const std::string& receiverName,
                      std::initializer_list<std::pair<int32_t, Callback>> callbacks) {
     try {
         for (const auto& [index, method] : callbacks) {
-            engine::NativeBridge::Call(kJavaClass, "sbUCBFns", {index, receiverName, method});
+            engine::NativeBridge::Call(kJavaClass, SdkMethod::subscribeCallBackFunctions,
+                                       {index, receiverName, method});
         }
     } catch (const std::exception& e) {
         LogFailure(operation, e.what());
@@ -44,7 +45,7 @@ void TzSDK::Register(const char* operation, const std::string& receiverName,
 void TzSDK::subscribeCallBackFunctions(int32_t callbackindex, const std::string& receiverName,
                                        const std::string& metholdname) {
     try {
-        engine::NativeBridge::Call(kJavaClass, "sbUCBFns",
+        engine::NativeBridge::Call(kJavaClass, SdkMethod::subscribeCallBackFunctions,
                                    {callbackindex, receiverName, metholdname});
     } catch (const std::exception& e) {
         LogFailure("subscribeCallBackFunctions", e.what());
@@ -57,189 +58,192 @@ void TzSDK::TestAnrEvent(const std::string& /*funName*/, int64_t /*startTime*/,
 // ---- advertising: set-up, banner, interstitials, rewarded videos, native ads
 void TzSDK::initAmazonWithTestMode(const std::string& appkey, const std::string& bannerslotid,
                                    const std::string& interslotid) {
-    Call("iAznTM", {appkey, bannerslotid, interslotid});
+    Call(SdkMethod::initAmazonWithTestMode, {appkey, bannerslotid, interslotid});
 }
 
 void TzSDK::initAmazon(const std::string& appkey, const std::string& bannerslotid,
                        const std::string& interslotid) {
-    Call("iAzn", {appkey, bannerslotid, interslotid});
+    Call(SdkMethod::initAmazon, {appkey, bannerslotid, interslotid});
 }
 
 void TzSDK::initBanner(const std::vector<std::string>& adunits, int32_t count, int32_t isBottom,
                        int32_t isAutoShow) {
-    Call("iB", {adunits, count, isBottom, isAutoShow});
+    Call(SdkMethod::initBanner, {adunits, count, isBottom, isAutoShow});
 }
 
 void TzSDK::initBannerNav(const std::vector<std::string>& adunits, int32_t count, int32_t isBottom,
                           int32_t isAutoShow) {
-    Call("iBNav", {adunits, count, isBottom, isAutoShow});
+    Call(SdkMethod::initBannerNav, {adunits, count, isBottom, isAutoShow});
 }
 
 void TzSDK::initInterstitial(const std::vector<std::string>& adunits, int32_t /*count*/) {
-    Call("iIWA", {adunits});
+    Call(SdkMethod::initInterstitial, {adunits});
 }
 
 void TzSDK::initInterstitialGroup(const std::vector<std::string>& adunits, int32_t /*count*/) {
-    Call("iIG", {adunits});
+    Call(SdkMethod::initInterstitialGroup, {adunits});
 }
 
 void TzSDK::initInterstitialSyncGroup(const std::vector<std::string>& adunits, int32_t /*count*/) {
-    Call("iISG", {adunits});
+    Call(SdkMethod::initInterstitialSyncGroup, {adunits});
 }
 
 void TzSDK::initRewardVideo(const std::vector<std::string>& adunits, int32_t /*count*/) {
-    Call("iRVWA", {adunits});
+    Call(SdkMethod::initRewardVideo, {adunits});
 }
 
 void TzSDK::initRewardVideoGroup(const std::vector<std::string>& adunits, int32_t /*count*/) {
-    Call("iRVG", {adunits});
+    Call(SdkMethod::initRewardVideoGroup, {adunits});
 }
 
 void TzSDK::initRewardVideoSyncGroup(const std::vector<std::string>& adunits, int32_t /*count*/) {
-    Call("iRVSG", {adunits});
+    Call(SdkMethod::initRewardVideoSyncGroup, {adunits});
 }
 
 bool TzSDK::ifSucFetchBanner() {
-    return engine::ResultInt(Call("iSFB")) == 1;
+    return engine::ResultInt(Call(SdkMethod::ifSucFetchBanner)) == 1;
 }
 
 void TzSDK::showBanner() {
-    Call("shB");
+    Call(SdkMethod::showBanner);
 }
 
 void TzSDK::hideBanner() {
-    Call("hdB");
+    Call(SdkMethod::hideBanner);
 }
 
 void TzSDK::removeBanner() {
-    Call("rvB");
+    Call(SdkMethod::removeBanner);
 }
 
 int32_t TzSDK::isCanShowInterstitial() {
-    return engine::ResultInt(Call("iCSIWA"));
+    return engine::ResultInt(Call(SdkMethod::isCanShowInterstitial));
 }
 
 int32_t TzSDK::isCanShowInterstitialGroup() {
-    return engine::ResultInt(Call("iCSIG"));
+    return engine::ResultInt(Call(SdkMethod::isCanShowInterstitialGroup));
 }
 
 int32_t TzSDK::isCanShowInterstitialGroup(const std::string& placement) {
-    return engine::ResultInt(Call("iCSIG", {placement}));
+    return engine::ResultInt(Call(SdkMethod::isCanShowInterstitialGroup, {placement}));
 }
 
 int32_t TzSDK::isCanShowInterstitialSyncGroup() {
-    return engine::ResultInt(Call("iCSISG"));
+    return engine::ResultInt(Call(SdkMethod::isCanShowInterstitialSyncGroup));
 }
 
 int32_t TzSDK::isCanShowInterstitialInterval(int32_t nIntervalSec) {
-    return engine::ResultInt(Call("iCSIWAI", {nIntervalSec}));
+    return engine::ResultInt(Call(SdkMethod::isCanShowInterstitialInterval, {nIntervalSec}));
 }
 
 int32_t TzSDK::isCanShowInterstitialGroupInterval(int32_t nIntervalSec) {
-    return engine::ResultInt(Call("iCSIGI", {nIntervalSec}));
+    return engine::ResultInt(Call(SdkMethod::isCanShowInterstitialGroupInterval, {nIntervalSec}));
 }
 
 int32_t TzSDK::isCanShowInterstitialGroupInterval(int32_t nIntervalSec,
                                                   const std::string& placement) {
-    return engine::ResultInt(Call("iCSIGI", {nIntervalSec, placement}));
+    return engine::ResultInt(
+        Call(SdkMethod::isCanShowInterstitialGroupInterval, {nIntervalSec, placement}));
 }
 
 int32_t TzSDK::isCanShowInterstitialSyncGroupInterval(int32_t nIntervalSec) {
-    return engine::ResultInt(Call("iCSISGI", {nIntervalSec}));
+    return engine::ResultInt(
+        Call(SdkMethod::isCanShowInterstitialSyncGroupInterval, {nIntervalSec}));
 }
 
 std::string TzSDK::showInterstitial() {
-    return engine::ResultText(Call("shIWA"));
+    return engine::ResultText(Call(SdkMethod::showInterstitial));
 }
 
 std::string TzSDK::showInterstitialGroup() {
-    return engine::ResultText(Call("shIG"));
+    return engine::ResultText(Call(SdkMethod::showInterstitialGroup));
 }
 
 std::string TzSDK::showInterstitialGroup(const std::string& placement) {
-    return engine::ResultText(Call("shIG", {placement}));
+    return engine::ResultText(Call(SdkMethod::showInterstitialGroup, {placement}));
 }
 
 std::string TzSDK::showInterstitialSyncGroup() {
-    return engine::ResultText(Call("shISG"));
+    return engine::ResultText(Call(SdkMethod::showInterstitialSyncGroup));
 }
 
 std::string TzSDK::showInterstitialInterval(int32_t nIntervalSec) {
-    return engine::ResultText(Call("shIWAI", {nIntervalSec}));
+    return engine::ResultText(Call(SdkMethod::showInterstitialInterval, {nIntervalSec}));
 }
 
 std::string TzSDK::showInterstitialGroupInterval(int32_t nIntervalSec) {
-    return engine::ResultText(Call("shIGI", {nIntervalSec}));
+    return engine::ResultText(Call(SdkMethod::showInterstitialGroupInterval, {nIntervalSec}));
 }
 
 std::string TzSDK::showInterstitialGroupInterval(int32_t nIntervalSec,
                                                  const std::string& placement) {
-    return engine::ResultText(Call("shIGI", {nIntervalSec, placement}));
+    return engine::ResultText(
+        Call(SdkMethod::showInterstitialGroupInterval, {nIntervalSec, placement}));
 }
 
 std::string TzSDK::showInterstitialSyncGroupInterval(int32_t nIntervalSec) {
-    return engine::ResultText(Call("shISGI", {nIntervalSec}));
+    return engine::ResultText(Call(SdkMethod::showInterstitialSyncGroupInterval, {nIntervalSec}));
 }
 
 int32_t TzSDK::isRewardVideoHP() {
-    return engine::ResultInt(Call("isRVHP"));
+    return engine::ResultInt(Call(SdkMethod::isRewardVideoHP));
 }
 
 int32_t TzSDK::isCanShowRewardVideo() {
-    return engine::ResultInt(Call("iCSRVWA"));
+    return engine::ResultInt(Call(SdkMethod::isCanShowRewardVideo));
 }
 
 int32_t TzSDK::isCanShowRewardVideoGroup() {
-    return engine::ResultInt(Call("iCSRVG"));
+    return engine::ResultInt(Call(SdkMethod::isCanShowRewardVideoGroup));
 }
 
 int32_t TzSDK::isCanShowRewardVideoGroup(const std::string& placement) {
-    return engine::ResultInt(Call("iCSRVG", {placement}));
+    return engine::ResultInt(Call(SdkMethod::isCanShowRewardVideoGroup, {placement}));
 }
 
 int32_t TzSDK::isCanShowRewardVideoSyncGroup() {
-    return engine::ResultInt(Call("iCSRVSG"));
+    return engine::ResultInt(Call(SdkMethod::isCanShowRewardVideoSyncGroup));
 }
 
 void TzSDK::showRewardVideo() {
-    Call("shRVWA");
+    Call(SdkMethod::showRewardVideo);
 }
 
 void TzSDK::showRewardVideoGroup() {
-    Call("shRVG");
+    Call(SdkMethod::showRewardVideoGroup);
 }
 
 void TzSDK::showRewardVideoGroup(const std::string& placement) {
-    Call("shRVG", {placement});
+    Call(SdkMethod::showRewardVideoGroup, {placement});
 }
 
 void TzSDK::showRewardVideoSyncGroup() {
-    Call("shRVSG");
+    Call(SdkMethod::showRewardVideoSyncGroup);
 }
 
 void TzSDK::initNativeAds(const std::string& strAdunit, int32_t nWidthPixel, int32_t nHeightPixel,
                           float fScale) {
-    Call("iNA", {strAdunit, nWidthPixel, nHeightPixel, fScale});
+    Call(SdkMethod::initNativeAds, {strAdunit, nWidthPixel, nHeightPixel, fScale});
 }
 
 int32_t TzSDK::isCanShowNativeAds() {
-    return engine::ResultInt(Call("iNACS"));
+    return engine::ResultInt(Call(SdkMethod::isCanShowNativeAds));
 }
 
 void TzSDK::showNativeAds() {
-    Call("sNA");
+    Call(SdkMethod::showNativeAds);
 }
 
 void TzSDK::hideNativeAds() {
-    Call("hNA");
+    Call(SdkMethod::hideNativeAds);
 }
 
 void TzSDK::hideAndRefreshNativeAds() {
-    Call("hARNA");
+    Call(SdkMethod::hideAndRefreshNativeAds);
 }
 
 void TzSDK::hideAndRefreshNativeAdsInterval(int32_t nIntervalSec) {
-    Call("hARNAI", {nIntervalSec});
+    Call(SdkMethod::hideAndRefreshNativeAdsInterval, {nIntervalSec});
 }
 
 // ---- callback registrations, one "sbUCBFns" call per index
@@ -467,37 +471,37 @@ void TzSDK::setOnNewIntentCallBack(const std::string& receiverName, const Callba
 
 // ---- leaderboards and achievements
 void TzSDK::authenticateLocalPlayer() {
-    Call("gcahLP");
+    Call(SdkMethod::authenticateLocalPlayer);
 }
 
 void TzSDK::submitScoreToCatagory(int32_t score, const std::string& chcat) {
-    Call("sbScTC", {score, chcat});
+    Call(SdkMethod::submitScoreToCatagory, {score, chcat});
 }
 
 void TzSDK::showLeaderboard(const std::string& chcat) {
-    Call("shLb", {chcat});
+    Call(SdkMethod::showLeaderboard, {chcat});
 }
 
 void TzSDK::showGameCenter() {
-    Call("shGC");
+    Call(SdkMethod::showGameCenter);
 }
 
 void TzSDK::reportAchievement(const std::string& identifier, int32_t /*percentComplete*/,
                               int32_t /*showCompletionBanner*/) {
-    Call("rtAm", {identifier});
+    Call(SdkMethod::reportAchievement, {identifier});
 }
 
 void TzSDK::showAchievements() {
-    Call("shAm");
+    Call(SdkMethod::showAchievements);
 }
 
 // ---- rating, mail, sharing, store pages
 void TzSDK::rateAppSystem(const std::string& sname, const std::string& sid) {
-    Call("sRaAp", {sname, sid});
+    Call(SdkMethod::rateAppSystem, {sname, sid});
 }
 
 void TzSDK::rateAppPopup(const std::string& /*sname*/, const std::string& /*sid*/) {
-    Call("sRaApN");
+    Call(SdkMethod::rateAppPopup);
 }
 
 int32_t TzSDK::isCanRatePopup() {
@@ -505,11 +509,11 @@ int32_t TzSDK::isCanRatePopup() {
 }
 
 void TzSDK::dianZan() {
-    Call("TzDZn");
+    Call(SdkMethod::dianZan);
 }
 
 std::string TzSDK::getEmailBody() {
-    return engine::ResultText(Call("gElBd"));
+    return engine::ResultText(Call(SdkMethod::getEmailBody));
 }
 
 // No Java call: the mail goes to the system's URL opener. Subject and body are
@@ -528,387 +532,389 @@ void TzSDK::emailTo(const std::string& body, const std::string& address,
 
 void TzSDK::mailWithAttach(const std::string& address, const std::string& subject,
                            const std::string& body, const std::string& attachPath) {
-    Call("mlWA", {address, subject, body, attachPath});
+    Call(SdkMethod::mailWithAttach, {address, subject, body, attachPath});
 }
 
 void TzSDK::mailWithMultiAttach(const std::string& address, const std::string& subject,
                                 const std::string& body,
                                 const std::vector<std::string>& attachPath) {
-    Call("mlWMA", {address, subject, body, attachPath});
+    Call(SdkMethod::mailWithMultiAttach, {address, subject, body, attachPath});
 }
 
 void TzSDK::shareApp(const std::string& stext, const std::string& img, const std::string& sname,
                      const std::string& sid) {
-    Call("saA", {stext, img, sname, sid});
+    Call(SdkMethod::shareApp, {stext, img, sname, sid});
 }
 
 void TzSDK::shareAppAllUrl(const std::string& stext, const std::string& img,
                            const std::string& sname, const std::string& sid) {
-    Call("saAAU", {stext, img, sname, sid});
+    Call(SdkMethod::shareAppAllUrl, {stext, img, sname, sid});
 }
 
 void TzSDK::faceBook(const std::string& sName, const std::string& sID) {
-    Call("TzFB", {sName, sID});
+    Call(SdkMethod::faceBook, {sName, sID});
 }
 
 void TzSDK::startFacebook(const std::string& sFullUrl) {
-    Call("TzSFB", {sFullUrl});
+    Call(SdkMethod::startFacebook, {sFullUrl});
 }
 
 void TzSDK::instagram(const std::string& sName) {
-    Call("TzIg", {sName});
+    Call(SdkMethod::instagram, {sName});
 }
 
 void TzSDK::twitter(const std::string& sName) {
-    Call("TzTt", {sName});
+    Call(SdkMethod::twitter, {sName});
 }
 
 void TzSDK::shareAppFacebook(const std::string& stext, const std::string& img,
                              const std::string& sname, const std::string& sid) {
-    Call("saAF", {stext, img, sname, sid});
+    Call(SdkMethod::shareAppFacebook, {stext, img, sname, sid});
 }
 
 void TzSDK::shareAppTwitter(const std::string& stext, const std::string& img,
                             const std::string& sname, const std::string& sid) {
-    Call("saAT", {stext, img, sname, sid});
+    Call(SdkMethod::shareAppTwitter, {stext, img, sname, sid});
 }
 
 void TzSDK::shareAppInstagram(const std::string& stext, const std::string& img,
                               const std::string& sname, const std::string& sid) {
-    Call("saAI", {stext, img, sname, sid});
+    Call(SdkMethod::shareAppInstagram, {stext, img, sname, sid});
 }
 
 void TzSDK::openStore() {
-    Call("TzOpSo");
+    Call(SdkMethod::openStore);
 }
 
 void TzSDK::openStoreApp(const std::string& sPackageName) {
-    Call("TzOpSoA", {sPackageName});
+    Call(SdkMethod::openStoreApp, {sPackageName});
 }
 
 // ---- social accounts
 bool TzSDK::isFacebookAlreadyLogin() {
-    return engine::ResultInt(Call("iFAlL")) == 1;
+    return engine::ResultInt(Call(SdkMethod::isFacebookAlreadyLogin)) == 1;
 }
 
 void TzSDK::loginFacebook() {
-    Call("TzLgFb");
+    Call(SdkMethod::loginFacebook);
 }
 
 void TzSDK::loginFacebookWithFriends() {
-    Call("TzLgFbWFd");
+    Call(SdkMethod::loginFacebookWithFriends);
 }
 
 void TzSDK::logoutFacebook() {
-    Call("TzLtFb");
+    Call(SdkMethod::logoutFacebook);
 }
 
 void TzSDK::shareFacebook(const std::string& shareUrl, const std::string& shareTitle,
                           const std::string& shareDescription) {
-    Call("TzSaFb", {shareUrl, shareTitle, shareDescription});
+    Call(SdkMethod::shareFacebook, {shareUrl, shareTitle, shareDescription});
 }
 
 void TzSDK::inviteFacebook(const std::string& appLinkUrl, const std::string& previewImgUrl) {
-    Call("TzIvFb", {appLinkUrl, previewImgUrl});
+    Call(SdkMethod::inviteFacebook, {appLinkUrl, previewImgUrl});
 }
 
 void TzSDK::getFacebookUserGameFriends() {
-    Call("gFBUGFd");
+    Call(SdkMethod::getFacebookUserGameFriends);
 }
 
 void TzSDK::requestPublishPermission() {
-    Call("rqPshPs");
+    Call(SdkMethod::requestPublishPermission);
 }
 
 void TzSDK::getFacebookFriendsImage(const std::string& strUserId) {
-    Call("gFbFdIg", {strUserId});
+    Call(SdkMethod::getFacebookFriendsImage, {strUserId});
 }
 
 std::string TzSDK::getFacebookUserID() {
-    return engine::ResultText(Call("gFbUId"));
+    return engine::ResultText(Call(SdkMethod::getFacebookUserID));
 }
 
 std::string TzSDK::getFacebookUserName() {
-    return engine::ResultText(Call("gFbUNa"));
+    return engine::ResultText(Call(SdkMethod::getFacebookUserName));
 }
 
 std::string TzSDK::getGoogleUserID() {
-    return engine::ResultText(Call("gGgUId"));
+    return engine::ResultText(Call(SdkMethod::getGoogleUserID));
 }
 
 std::string TzSDK::getGoogleUserName() {
-    return engine::ResultText(Call("gGgUNa"));
+    return engine::ResultText(Call(SdkMethod::getGoogleUserName));
 }
 
 // ---- attribution and local videos
 void TzSDK::tenjinEvent(const std::string& strEvent) {
-    Call("tjE", {strEvent});
+    Call(SdkMethod::tenjinEvent, {strEvent});
 }
 
 void TzSDK::tenjinEventWithValue(const std::string& strEvent, int32_t nVal) {
-    Call("tjEWV", {strEvent, nVal});
+    Call(SdkMethod::tenjinEventWithValue, {strEvent, nVal});
 }
 
 void TzSDK::initLocalVideo(const std::string& strPath, int32_t nWidth, int32_t nHeight) {
-    Call("itLlV", {strPath, nWidth, nHeight});
+    Call(SdkMethod::initLocalVideo, {strPath, nWidth, nHeight});
 }
 
 int32_t TzSDK::ifSucFetchLocalVideo() {
-    return engine::ResultInt(Call("iScLV"));
+    return engine::ResultInt(Call(SdkMethod::ifSucFetchLocalVideo));
 }
 
 void TzSDK::showLocalVideo() {
-    Call("swLV");
+    Call(SdkMethod::showLocalVideo);
 }
 
 // ---- permissions and device state
 int32_t TzSDK::isHaveMicrophone() {
-    return engine::ResultInt(Call("TzIHMP"));
+    return engine::ResultInt(Call(SdkMethod::isHaveMicrophone));
 }
 
 void TzSDK::requestMicrophone() {
-    Call("TzRqMP");
+    Call(SdkMethod::requestMicrophone);
 }
 
 void TzSDK::requestExternalStorage() {
-    Call("TzRqES");
+    Call(SdkMethod::requestExternalStorage);
 }
 
 void TzSDK::requestCamera() {
-    Call("TzRqCa");
+    Call(SdkMethod::requestCamera);
 }
 
 int32_t TzSDK::isPermissionCameraGranted() {
-    return engine::ResultInt(Call("TzIPCG"));
+    return engine::ResultInt(Call(SdkMethod::isPermissionCameraGranted));
 }
 
 void TzSDK::requestAlbum() {
-    Call("TzRqAm");
+    Call(SdkMethod::requestAlbum);
 }
 
 int32_t TzSDK::isPermissionAlbumGranted() {
-    return engine::ResultInt(Call("TzIPAG"));
+    return engine::ResultInt(Call(SdkMethod::isPermissionAlbumGranted));
 }
 
 void TzSDK::requestPermission(const std::string& strPermission) {
-    Call("TzRqP", {strPermission});
+    Call(SdkMethod::requestPermission, {strPermission});
 }
 
 int32_t TzSDK::isPermissionGranted(const std::string& strPermission) {
-    return engine::ResultInt(Call("TzIPG", {strPermission}));
+    return engine::ResultInt(Call(SdkMethod::isPermissionGranted, {strPermission}));
 }
 
 int32_t TzSDK::isNotificationEnabled() {
-    return engine::ResultInt(Call("TzINcaE"));
+    return engine::ResultInt(Call(SdkMethod::isNotificationEnabled));
 }
 
 void TzSDK::goToSet() {
-    Call("TzGTSe");
+    Call(SdkMethod::goToSet);
 }
 
 int32_t TzSDK::getBannerHeightPx() {
-    return engine::ResultInt(Call("gBHPx"));
+    return engine::ResultInt(Call(SdkMethod::getBannerHeightPx));
 }
 
 void TzSDK::oneLink(const std::string& name) {
-    Call("TzOLk", {name});
+    Call(SdkMethod::oneLink, {name});
 }
 
 int32_t TzSDK::shouldShowAnrDialog() {
-    return engine::ResultInt(Call("sdShArDg"));
+    return engine::ResultInt(Call(SdkMethod::shouldShowAnrDialog));
 }
 
 int32_t TzSDK::isNetworkConnected() {
-    return engine::ResultInt(Call("iNCn"));
+    return engine::ResultInt(Call(SdkMethod::isNetworkConnected));
 }
 
 // ---- remote values and cloud files
 std::string TzSDK::getFireBaseCfgString(const std::string& strKey) {
-    return engine::ResultText(Call("getFiCS", {strKey}));
+    return engine::ResultText(Call(SdkMethod::getFireBaseCfgString, {strKey}));
 }
 
 int64_t TzSDK::getFireBaseCfgLong(const std::string& strKey) {
-    return engine::ResultLong(Call("getFiCL", {strKey}));
+    return engine::ResultLong(Call(SdkMethod::getFireBaseCfgLong, {strKey}));
 }
 
 std::string TzSDK::getFirebaseRankID() {
-    return engine::ResultText(Call("gtFiRkI"));
+    return engine::ResultText(Call(SdkMethod::getFirebaseRankID));
 }
 
 std::string TzSDK::getFireBaseDBData(const std::string& strUrl) {
-    return engine::ResultText(Call("gtFiDBD", {strUrl}));
+    return engine::ResultText(Call(SdkMethod::getFireBaseDBData, {strUrl}));
 }
 
 void TzSDK::submitFireBaseScore(const std::string& strGame, int32_t nScore) {
-    Call("smFiS", {strGame, nScore});
+    Call(SdkMethod::submitFireBaseScore, {strGame, nScore});
 }
 
 void TzSDK::getFireBaseScores(const std::string& strGame) {
-    Call("gtFiS", {strGame});
+    Call(SdkMethod::getFireBaseScores, {strGame});
 }
 
 void TzSDK::getFireBaseScoreByFBUserID(const std::string& strGame, const std::string& strID) {
-    Call("gtFiSBFBUI", {strGame, strID});
+    Call(SdkMethod::getFireBaseScoreByFBUserID, {strGame, strID});
 }
 
 void TzSDK::getFireBaseInfoboxVersion(const std::string& strGame) {
-    Call("gtFiIbV", {strGame});
+    Call(SdkMethod::getFireBaseInfoboxVersion, {strGame});
 }
 
 void TzSDK::getFireBaseInfoboxUpdate(const std::string& strGame, const std::string& strLanguage) {
-    Call("gtFiIbU", {strGame, strLanguage});
+    Call(SdkMethod::getFireBaseInfoboxUpdate, {strGame, strLanguage});
 }
 
 void TzSDK::uploadFirebaseFile(const std::string& strGameName, const std::string& strFilePath,
                                const std::string& strMetaDataKeys) {
-    Call("ulFiF", {strGameName, strFilePath, strMetaDataKeys});
+    Call(SdkMethod::uploadFirebaseFile, {strGameName, strFilePath, strMetaDataKeys});
 }
 
 void TzSDK::forceUploadFirebaseFile(const std::string& strGameName, const std::string& strFilePath,
                                     const std::string& strMetaDataKeys) {
-    Call("fUlFiF", {strGameName, strFilePath, strMetaDataKeys});
+    Call(SdkMethod::forceUploadFirebaseFile, {strGameName, strFilePath, strMetaDataKeys});
 }
 
 void TzSDK::uploadFirebaseExceptionFile(const std::string& strGameName,
                                         const std::string& strFilePath) {
-    Call("ulFiEF", {strGameName, strFilePath});
+    Call(SdkMethod::uploadFirebaseExceptionFile, {strGameName, strFilePath});
 }
 
 void TzSDK::downloadFirebaseFile(const std::string& strGameName, const std::string& strFileName,
                                  const std::string& strFileTmp) {
-    Call("dlFiF", {strGameName, strFileName, strFileTmp});
+    Call(SdkMethod::downloadFirebaseFile, {strGameName, strFileName, strFileTmp});
 }
 
 void TzSDK::forceDownloadFirebaseFile(const std::string& strGameName,
                                       const std::string& strFileName,
                                       const std::string& strFileTmp) {
-    Call("fDlFiF", {strGameName, strFileName, strFileTmp});
+    Call(SdkMethod::forceDownloadFirebaseFile, {strGameName, strFileName, strFileTmp});
 }
 
 void TzSDK::DeleteFirebaseFile(const std::string& strGameName, const std::string& strFileName) {
-    Call("deFiFe", {strGameName, strFileName});
+    Call(SdkMethod::DeleteFirebaseFile, {strGameName, strFileName});
 }
 
 void TzSDK::setFirebaseReplaceDataComplete() {
-    Call("sFiRpDC");
+    Call(SdkMethod::setFirebaseReplaceDataComplete);
 }
 
 void TzSDK::getFirebaseMetaData(const std::string& strGameName, const std::string& strFileName,
                                 const std::string& strMetaDataKeys) {
-    Call("gtFiMD", {strGameName, strFileName, strMetaDataKeys});
+    Call(SdkMethod::getFirebaseMetaData, {strGameName, strFileName, strMetaDataKeys});
 }
 
 int32_t TzSDK::cancelDownloadFirebaseFile() {
-    return engine::ResultInt(Call("clDlFiF"));
+    return engine::ResultInt(Call(SdkMethod::cancelDownloadFirebaseFile));
 }
 
 void TzSDK::isNeedDownloadFirebaseFile(const std::string& strGameName,
                                        const std::string& strFileName) {
-    Call("iNDlFiF", {strGameName, strFileName});
+    Call(SdkMethod::isNeedDownloadFirebaseFile, {strGameName, strFileName});
 }
 
 // ---- language, time, version, paths
 std::string TzSDK::getLocalLanguage() {
-    return engine::ResultText(Call("gtLLua"));
+    return engine::ResultText(Call(SdkMethod::getLocalLanguage));
 }
 
 std::string TzSDK::getAllLocalLanguage() {
-    return engine::ResultText(Call("gtALLua"));
+    return engine::ResultText(Call(SdkMethod::getAllLocalLanguage));
 }
 
 int64_t TzSDK::getNetUTCTimeSec() {
-    return engine::ResultLong(Call("getNtUTS"));
+    return engine::ResultLong(Call(SdkMethod::getNetUTCTimeSec));
 }
 
 void TzSDK::refreshOnceRealNetTime() {
-    Call("rfNTm");
+    Call(SdkMethod::refreshOnceRealNetTime);
 }
 
 int64_t TzSDK::getRealNetUTCTimeSec() {
-    return engine::ResultLong(Call("getRNtUTS"));
+    return engine::ResultLong(Call(SdkMethod::getRealNetUTCTimeSec));
 }
 
 int32_t TzSDK::getVersion() {
-    return engine::ResultInt(Call("TzgVe"));
+    return engine::ResultInt(Call(SdkMethod::getVersion));
 }
 
 std::string TzSDK::getVersionName() {
-    return engine::ResultText(Call("TzgVeN"));
+    return engine::ResultText(Call(SdkMethod::getVersionName));
 }
 
 int32_t TzSDK::getInfoboxVersion() {
-    return engine::ResultInt(Call("gIbVe"));
+    return engine::ResultInt(Call(SdkMethod::getInfoboxVersion));
 }
 
 int32_t TzSDK::ifInstallSoftware(const std::string& packageName) {
-    return engine::ResultInt(Call("iIlS", {packageName}));
+    return engine::ResultInt(Call(SdkMethod::ifInstallSoftware, {packageName}));
 }
 
 void TzSDK::openUrl(const std::string& strUrl) {
-    Call("TzOnU", {strUrl});
+    Call(SdkMethod::openUrl, {strUrl});
 }
 
 void TzSDK::requestImpressionUrl(const std::string& strUrl) {
-    Call("rqImU", {strUrl});
+    Call(SdkMethod::requestImpressionUrl, {strUrl});
 }
 
 std::string TzSDK::GetInternalPath() {
-    return engine::ResultText(Call("GInPth"));
+    return engine::ResultText(Call(SdkMethod::GetInternalPath));
 }
 
 // ---- notifications, vibration, clipboard, album
 void TzSDK::startNotification(int32_t notificationID, int32_t day, int32_t hour, int32_t minute,
                               const std::string& strTitle, const std::string& strContent) {
-    Call("TzStNca", {notificationID, day, hour, minute, strTitle, strContent});
+    Call(SdkMethod::startNotification, {notificationID, day, hour, minute, strTitle, strContent});
 }
 
 void TzSDK::startNotificationNew(int32_t notificationID, int32_t day, int32_t hour, int32_t minute,
                                  const std::vector<std::string>& strTitle,
                                  const std::vector<std::string>& strContent) {
-    Call("TzStNcaN", {notificationID, day, hour, minute, strTitle, strContent});
+    Call(SdkMethod::startNotificationNew,
+         {notificationID, day, hour, minute, strTitle, strContent});
 }
 
 void TzSDK::startNotificationWeek(int32_t notificationID, int32_t day, int32_t hour, int32_t minute,
                                   const std::vector<std::string>& strTitle,
                                   const std::vector<std::string>& strContent, int32_t weekday) {
-    Call("TzStNcaWk", {notificationID, day, hour, minute, strTitle, strContent, weekday});
+    Call(SdkMethod::startNotificationWeek,
+         {notificationID, day, hour, minute, strTitle, strContent, weekday});
 }
 
 void TzSDK::cancelAllNotifications() {
-    Call("ccANca");
+    Call(SdkMethod::cancelAllNotifications);
 }
 
 void TzSDK::cancelNotificationById(int32_t id) {
-    Call("ccNcaBI", {id});
+    Call(SdkMethod::cancelNotificationById, {id});
 }
 
 void TzSDK::saveImageToPhotoAlbum(const std::string& path) {
-    Call("sIgTPhAm", {path});
+    Call(SdkMethod::saveImageToPhotoAlbum, {path});
 }
 
 void TzSDK::vibrate(int64_t milSec, int32_t /*count*/) {
-    Call("TzVba", {milSec});
+    Call(SdkMethod::vibrate, {milSec});
 }
 
 void TzSDK::vibrateLight(int64_t /*milSec*/, int32_t /*count*/) {
-    Call("TzHaT");
+    Call(SdkMethod::vibrateLight);
 }
 
 void TzSDK::copyToClipboard(const std::string& strText) {
-    Call("cpTCbd", {strText});
+    Call(SdkMethod::copyToClipboard, {strText});
 }
 
 void TzSDK::selectFromAlbum() {
-    Call("sctFAm");
+    Call(SdkMethod::selectFromAlbum);
 }
 
 // ---- analytics
 void TzSDK::firebaseEvent(const std::string& sName) {
-    Call("fiE", {sName});
+    Call(SdkMethod::firebaseEvent, {sName});
 }
 
 void TzSDK::firebaseEvent(const std::string& sName, const std::string& sJsonProperty) {
-    Call("fiEV", {sName, sJsonProperty});
+    Call(SdkMethod::firebaseEventWithProperties, {sName, sJsonProperty});
 }
 
 void TzSDK::firebaseEventBatch(const std::string& sName) {
@@ -916,7 +922,7 @@ void TzSDK::firebaseEventBatch(const std::string& sName) {
 }
 
 void TzSDK::firebaseEventBatch(const std::string& sName, const std::string& sJsonProperty) {
-    Call("fiEBt", {sName, sJsonProperty});
+    Call(SdkMethod::firebaseEventBatch, {sName, sJsonProperty});
 }
 
 void TzSDK::firebaseEventBatchOverride(const std::string& sName) {
@@ -924,23 +930,23 @@ void TzSDK::firebaseEventBatchOverride(const std::string& sName) {
 }
 
 void TzSDK::firebaseEventBatchOverride(const std::string& sName, const std::string& sJsonProperty) {
-    Call("fiEBtOd", {sName, sJsonProperty});
+    Call(SdkMethod::firebaseEventBatchOverride, {sName, sJsonProperty});
 }
 
 void TzSDK::firebaseSetUserProperty(const std::string& strName, const std::string& strValue) {
-    Call("fiSUP", {strName, strValue});
+    Call(SdkMethod::firebaseSetUserProperty, {strName, strValue});
 }
 
 int32_t TzSDK::isIphoneX() {
-    return engine::ResultInt(Call("iIneX"));
+    return engine::ResultInt(Call(SdkMethod::isIphoneX));
 }
 
 int32_t TzSDK::isIphone() {
-    return engine::ResultInt(Call("isPad"));
+    return engine::ResultInt(Call(SdkMethod::isIphone));
 }
 
 void TzSDK::setAdLoadingViewText(const std::string& sText) {
-    Call("sLdVT", {sText});
+    Call(SdkMethod::setAdLoadingViewText, {sText});
 }
 
 std::string TzSDK::getAdvertisingId() {
@@ -948,95 +954,95 @@ std::string TzSDK::getAdvertisingId() {
 }
 
 std::string TzSDK::getTGADistinctID() {
-    return engine::ResultText(Call("gtTGDID"));
+    return engine::ResultText(Call(SdkMethod::getTGADistinctID));
 }
 
 void TzSDK::setTGADistinctID(const std::string& distinctid) {
-    Call("stTGDID", {distinctid});
+    Call(SdkMethod::setTGADistinctID, {distinctid});
 }
 
 void TzSDK::loginTGA(const std::string& loginid) {
-    Call("lgiTzTG", {loginid});
+    Call(SdkMethod::loginTGA, {loginid});
 }
 
 void TzSDK::logoutTGA() {
-    Call("lgoTzTG");
+    Call(SdkMethod::logoutTGA);
 }
 
 void TzSDK::TGAEvent(const std::string& eventName, const std::string& eventProperties) {
-    Call("TGE", {eventName, eventProperties});
+    Call(SdkMethod::TGAEvent, {eventName, eventProperties});
 }
 
 void TzSDK::setTGAEventPublicProperties(const std::string& publicProperties) {
-    Call("setTGEPP", {publicProperties});
+    Call(SdkMethod::setTGAEventPublicProperties, {publicProperties});
 }
 
 void TzSDK::setTGAUserProperties(const std::string& userProperties) {
-    Call("setTGUP", {userProperties});
+    Call(SdkMethod::setTGAUserProperties, {userProperties});
 }
 
 void TzSDK::setTGAUserPropertiesOnce(const std::string& userProperties) {
-    Call("setTGUPO", {userProperties});
+    Call(SdkMethod::setTGAUserPropertiesOnce, {userProperties});
 }
 
 void TzSDK::addTGAUserProperties(const std::string& userProperties) {
-    Call("addTGUP", {userProperties});
+    Call(SdkMethod::addTGAUserProperties, {userProperties});
 }
 
 void TzSDK::YAMEvent(const std::string& eventName, const std::string& eventProperties) {
-    Call("YAME", {eventName, eventProperties});
+    Call(SdkMethod::YAMEvent, {eventName, eventProperties});
 }
 
 void TzSDK::YAMSetUserProfile(const std::string& properties) {
-    Call("YAMSUP", {properties});
+    Call(SdkMethod::YAMSetUserProfile, {properties});
 }
 
 void TzSDK::YAMAddUserProfile(const std::string& properties) {
-    Call("YAMAUP", {properties});
+    Call(SdkMethod::YAMAddUserProfile, {properties});
 }
 
 void TzSDK::setIsNewUser(int32_t newUser) {
-    Call("setIsNeUr", {newUser});
+    Call(SdkMethod::setIsNewUser, {newUser});
 }
 
 std::string TzSDK::getFirebaseTestVaule1(int32_t nIndex) {
-    return engine::ResultText(Call("gFiTV1", {nIndex}));
+    return engine::ResultText(Call(SdkMethod::getFirebaseTestVaule1, {nIndex}));
 }
 
 std::string TzSDK::getFirebaseTestVaule2(int32_t nIndex) {
-    return engine::ResultText(Call("gFiTV2", {nIndex}));
+    return engine::ResultText(Call(SdkMethod::getFirebaseTestVaule2, {nIndex}));
 }
 
 std::string TzSDK::getFirebaseTestGroupID() {
-    return engine::ResultText(Call("gFiTGId"));
+    return engine::ResultText(Call(SdkMethod::getFirebaseTestGroupID));
 }
 
 std::string TzSDK::getFirebaseTestTestID() {
-    return engine::ResultText(Call("gFiTTId"));
+    return engine::ResultText(Call(SdkMethod::getFirebaseTestTestID));
 }
 
 void TzSDK::FacebookEvent(const std::string& eventName) {
-    Call("fE", {eventName});
+    Call(SdkMethod::FacebookEvent, {eventName});
 }
 
 void TzSDK::addDayCompleteLevel() {
-    Call("aDClLl");
+    Call(SdkMethod::addDayCompleteLevel);
 }
 
 void TzSDK::SucPassLevel() {
-    Call("SPLl");
+    Call(SdkMethod::SucPassLevel);
 }
 
 void TzSDK::addEventSentCountry(const std::string& country) {
-    Call("addESC", {country});
+    Call(SdkMethod::addEventSentCountry, {country});
 }
 
 void TzSDK::sendLevelEventToFB() {
-    Call("sLlETFb");
+    Call(SdkMethod::sendLevelEventToFB);
 }
 
 void TzSDK::sendAdEventToFB() {
-    Call("sAETFb");
+    Call(SdkMethod::sendAdEventToFB);
 }
 
 // ---- consent, region, levels, leaderboard queries
@@ -1045,72 +1051,72 @@ void TzSDK::initNotification() {}
 void TzSDK::initNotificationNew() {}
 
 void TzSDK::setGDPRResult(int32_t nResult) {
-    Call("sGRRlt", {nResult});
+    Call(SdkMethod::setGDPRResult, {nResult});
 }
 
 bool TzSDK::isGDPRRegion() {
-    return engine::ResultInt(Call("isGDPRRegion")) == 1;
+    return engine::ResultInt(Call(SdkMethod::isGDPRRegion)) == 1;
 }
 
 void TzSDK::showCFSecond() {
-    Call("showCFSecond");
+    Call(SdkMethod::showCFSecond);
 }
 
 std::string TzSDK::getCountryCode() {
-    return engine::ResultText(Call("gCnCd"));
+    return engine::ResultText(Call(SdkMethod::getCountryCode));
 }
 
 void TzSDK::getGameCenterPlayerCenteredScores(const std::string& leaderboardID) {
-    Call("gGCPCSc", {leaderboardID});
+    Call(SdkMethod::getGameCenterPlayerCenteredScores, {leaderboardID});
 }
 
 void TzSDK::getGameCenterTopScores(const std::string& leaderboardID) {
-    Call("gGCTSc", {leaderboardID});
+    Call(SdkMethod::getGameCenterTopScores, {leaderboardID});
 }
 
 void TzSDK::getPlayerScore(const std::string& leaderboardID) {
-    Call("gPySc", {leaderboardID});
+    Call(SdkMethod::getPlayerScore, {leaderboardID});
 }
 
 int32_t TzSDK::getInterstitialIndex() {
-    return engine::ResultInt(Call("gIIx"));
+    return engine::ResultInt(Call(SdkMethod::getInterstitialIndex));
 }
 
 void TzSDK::openGameAppStore(const std::string& appstoreid) {
-    Call("TzOpSoA", {appstoreid});
+    Call(SdkMethod::openGameAppStore, {appstoreid});
 }
 
 void TzSDK::gameLoadFinish() {
-    Call("gLFi");
+    Call(SdkMethod::gameLoadFinish);
 }
 
 void TzSDK::addDayStartLevel() {
-    Call("aDStLl");
+    Call(SdkMethod::addDayStartLevel);
 }
 
 void TzSDK::startLevel(int32_t nLevelID) {
-    Call("nStLl", {nLevelID});
+    Call(SdkMethod::startLevel, {nLevelID});
 }
 
 void TzSDK::finishLevel(int32_t nLevelID) {
-    Call("nFhLl", {nLevelID});
+    Call(SdkMethod::finishLevel, {nLevelID});
 }
 
 void TzSDK::setSyncType(int32_t type) {
-    Call("setSyncType", {type});
+    Call(SdkMethod::setSyncType, {type});
 }
 
 // ---- other accounts, files, device
 bool TzSDK::isGoogleAlreadyLogin() {
-    return engine::ResultInt(Call("iGgAlL")) == 1;
+    return engine::ResultInt(Call(SdkMethod::isGoogleAlreadyLogin)) == 1;
 }
 
 void TzSDK::loginGoogle(const std::string& /*clientid*/) {
-    Call("TzLgGg");
+    Call(SdkMethod::loginGoogle);
 }
 
 void TzSDK::logoutGoogle() {
-    Call("TzLtGg");
+    Call(SdkMethod::logoutGoogle);
 }
 
 int32_t TzSDK::isSupportAppleID() {
@@ -1130,86 +1136,86 @@ std::string TzSDK::getAppleUserID() {
 }
 
 int32_t TzSDK::renameFile(const std::string& oldName, const std::string& newName) {
-    return engine::ResultInt(Call("reF", {oldName, newName}));
+    return engine::ResultInt(Call(SdkMethod::renameFile, {oldName, newName}));
 }
 
 int64_t TzSDK::getAvailMemory() {
-    return engine::ResultLong(Call("gtAMy"));
+    return engine::ResultLong(Call(SdkMethod::getAvailMemory));
 }
 
 std::string TzSDK::getDeviceID() {
-    return engine::ResultText(Call("gDID"));
+    return engine::ResultText(Call(SdkMethod::getDeviceID));
 }
 
 // ---- own leaderboards, events and placements
 void TzSDK::getOwnValues(const std::vector<std::string>& fields, int32_t /*count*/) {
-    Call("gOVs", {fields});
+    Call(SdkMethod::getOwnValues, {fields});
 }
 
 void TzSDK::setOwnValues(const std::string& jsonData) {
-    Call("sOVs", {jsonData});
+    Call(SdkMethod::setOwnValues, {jsonData});
 }
 
 void TzSDK::setTzLeaderBoardScores(int32_t score) {
-    Call("sTzLBSs", {score});
+    Call(SdkMethod::setTzLeaderBoardScores, {score});
 }
 
 void TzSDK::getTzGlobalLeaderBoard(const std::vector<std::string>& fields, int32_t /*count*/,
                                    int32_t limit) {
-    Call("gTzGLBd", {fields, limit});
+    Call(SdkMethod::getTzGlobalLeaderBoard, {fields, limit});
 }
 
 void TzSDK::getTzLocalLeaderBoard(const std::vector<std::string>& fields, int32_t /*count*/,
                                   int32_t limit) {
-    Call("gTzLLBd", {fields, limit});
+    Call(SdkMethod::getTzLocalLeaderBoard, {fields, limit});
 }
 
 void TzSDK::getTzFriendsLeaderBoard(const std::vector<std::string>& fields, int32_t /*count*/,
                                     int32_t limit, const std::vector<std::string>& friendList,
                                     int32_t /*friendCount*/) {
-    Call("gTzFLBd", {fields, limit, friendList});
+    Call(SdkMethod::getTzFriendsLeaderBoard, {fields, limit, friendList});
 }
 
 void TzSDK::ClaimReward() {
-    Call("CmRd");
+    Call(SdkMethod::ClaimReward);
 }
 
 void TzSDK::GetActiveTimeAndRank() {
-    Call("GATAR");
+    Call(SdkMethod::GetActiveTimeAndRank);
 }
 
 void TzSDK::JoinActive(const std::string& jsonData) {
-    Call("JAc", {jsonData});
+    Call(SdkMethod::JoinActive, {jsonData});
 }
 
 void TzSDK::ActiveUploadScore(const std::string& gameType, int32_t score) {
-    Call("AUdSc", {gameType, score});
+    Call(SdkMethod::ActiveUploadScore, {gameType, score});
 }
 
 void TzSDK::ActiveModifyProperty(const std::string& jsonData) {
-    Call("AMdPy", {jsonData});
+    Call(SdkMethod::ActiveModifyProperty, {jsonData});
 }
 
 void TzSDK::reachPlacementBanner(const std::string& name) {
-    Call("rhPmtBr", {name});
+    Call(SdkMethod::reachPlacementBanner, {name});
 }
 
 void TzSDK::reachPlacementInterstitial(const std::string& name) {
-    Call("rhPmtIl", {name});
+    Call(SdkMethod::reachPlacementInterstitial, {name});
 }
 
 void TzSDK::reachPlacementRewardVideo(const std::string& name) {
-    Call("rhPmtReo", {name});
+    Call(SdkMethod::reachPlacementRewardVideo, {name});
 }
 
 void TzSDK::clearTzSDKAllData() {
-    Call("crAlDt");
+    Call(SdkMethod::clearTzSDKAllData);
 }
 
 std::string TzSDK::gEtDeTeSFRV() {
-    return engine::ResultText(Call("gEtDeTeSFRV"));
+    return engine::ResultText(Call(SdkMethod::gEtDeTeSFRV));
 }
 
 bool TzSDK::isTestAdsID() {
-    return engine::ResultInt(Call("isTestTmp")) == 1;
+    return engine::ResultInt(Call(SdkMethod::isTestAdsID)) == 1;
 }

@@ -14,66 +14,13 @@
 #include <utility>
 #include <vector>
 
-class TzSDK {
+#include "services/SdkCodes.h"
+
+// The callback indexes (CALLBACK_TYPE_...) are members through SdkCallbackIndex.
+class TzSDK : public SdkCallbackIndex {
   public:
     // The SDK's Java class.
-    static constexpr const char* kJavaClass = "com.kwel.sdk.base.TzSDK";
-
-    // Callback indexes: the integer under which a callback method is registered.
-    static constexpr int32_t CALLBACK_TYPE_NOT_DEFINED = 0;
-    static constexpr int32_t CALLBACK_TYPE_AUDIO_START = 3;
-    static constexpr int32_t CALLBACK_TYPE_AUDIO_FINISHED = 4;
-    static constexpr int32_t CALLBACK_TYPE_NATIVE_TEST_FUNCTION = 5;
-    static constexpr int32_t CALLBACK_TYPE_ADS_SHOW = 6;
-    static constexpr int32_t CALLBACK_TYPE_ADS_HIDE = 7;
-    static constexpr int32_t CALLBACK_TYPE_REWARDADS_FINISHED = 10;
-    static constexpr int32_t CALLBACK_TYPE_REWARDADS_INTERRUPT = 11;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_LOGINSUCCESS = 23;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_LOGINFAILED = 24;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_SHARESUCCESS = 25;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_SHAREFAILED = 26;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_INVITESUCCESS = 27;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_INVITEFAILED = 28;
-    static constexpr int32_t CALLBACK_TYPE_LOCALVIDEOS_CLOSED = 29;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_REQPUBLISHPERMISSIONSUCCESS = 30;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_REQPUBLISHPERMISSIONFAILED = 31;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_GETFRIENDSIMAGESUCCESS = 48;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_GETFRIENDSIMAGEFAILED = 49;
-    static constexpr int32_t CALLBACK_TYPE_ADS_CLICK = 50;
-    static constexpr int32_t CALLBACK_TYPE_BACKPRESSED = 51;
-    static constexpr int32_t CALLBACK_TYPE_NETWORKSTATECHANGED = 52;
-    static constexpr int32_t CALLBACK_TYPE_FETCHFAILEDAD = 53;
-    static constexpr int32_t CALLBACK_TYPE_FETCHSUCCESSAD = 54;
-    static constexpr int32_t CALLBACK_TYPE_FIREBASEGETSCORESSUCCESS = 55;
-    static constexpr int32_t CALLBACK_TYPE_FIREBASEGETSCORESFAILED = 56;
-    static constexpr int32_t CALLBACK_TYPE_FIREBASEDOWNLOADFILESUCCESS = 57;
-    static constexpr int32_t CALLBACK_TYPE_FIREBASEDOWNLOADFILEFAILED = 58;
-    static constexpr int32_t CALLBACK_TYPE_FIREBASEGETMATADATASUCCESS = 59;
-    static constexpr int32_t CALLBACK_TYPE_FIREBASEGETMATADATAFAILED = 60;
-    static constexpr int32_t CALLBACK_TYPE_FIREBASEISNEEDDOWNLOADFILE = 61;
-    static constexpr int32_t CALLBACK_TYPE_FIREBASEINFOBOXISNEEDUPDATE = 62;
-    static constexpr int32_t CALLBACK_TYPE_FIREBASEINFOBOXGETUPDATESUCCESS = 63;
-    static constexpr int32_t CALLBACK_TYPE_FIREBASEINFOBOXGETUPDATEFAILED = 64;
-    static constexpr int32_t CALLBACK_TYPE_SELECTALBUMSUCCESS = 65;
-    static constexpr int32_t CALLBACK_TYPE_TENJINDEEPLINK = 66;
-    static constexpr int32_t CALLBACK_TYPE_BANNER_SHOW = 67;
-    static constexpr int32_t CALLBACK_TYPE_SHOWGDPRDIALOG = 68;
-    static constexpr int32_t CALLBACK_TYPE_GETGAMECENTERSCORES = 69;
-    static constexpr int32_t CALLBACK_TYPE_BANNER_FAILED = 70;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_GETGAMEFRIENDSSUCCESS = 71;
-    static constexpr int32_t CALLBACK_TYPE_FACEBOOK_GETGAMEFRIENDSFAILED = 72;
-    static constexpr int32_t CALLBACK_TYPE_BANNER_CLICK = 73;
-    static constexpr int32_t CALLBACK_TYPE_GOOGLE_LOGINSUCCESS = 75;
-    static constexpr int32_t CALLBACK_TYPE_GOOGLE_LOGINFAILED = 76;
-    static constexpr int32_t CALLBACK_TYPE_GET_USERINFO_VALUES = 77;
-    static constexpr int32_t CALLBACK_TYPE_GET_GLOBALLEADERBOARDVALUES = 78;
-    static constexpr int32_t CALLBACK_TYPE_GET_LOCALLEADERBOARDVALUES = 79;
-    static constexpr int32_t CALLBACK_TYPE_GET_FRIENDSLEADERBOARDVALUES = 80;
-    static constexpr int32_t CALLBACK_TYPE_ACTIVERANK_CLAIMREWARDCALLBACK = 81;
-    static constexpr int32_t CALLBACK_TYPE_GET_ACTIVETIMEANDRANKCALLBACK = 82;
-    static constexpr int32_t CALLBACK_TYPE_JOIN_ACTIVECALLBACK = 83;
-    static constexpr int32_t CALLBACK_TYPE_ACTIVE_UPLOADSCORECALLBACK = 84;
-    static constexpr int32_t CALLBACK_TYPE_ONNEWINTENT_CALLBACK = 86;
+    static constexpr const char* kJavaClass = kSdkJavaClass;
 
     // The parts of a feedback mail address.
     static constexpr const char* FEEDBACK_CONTENT_START = "mailto:";

@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "engine/base/Log.h"
-#include "engine/bridge/DesktopBackend.h"
 #include "engine/bridge/NativeBridge.h"
 #include "harness/GameHarness.h"
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
+#include "services/desktop/DesktopBackend.h"
 #include "shell/GameFacade.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST_F(FacadeRevive, TheWatchedVideoReachesTheBoardThroughTheMainThread) {
     config.adSeconds = 0.1f;
     GameHarness h(config);
     ASSERT_TRUE(h.BootToGame());
-    auto* backend = dynamic_cast<engine::DesktopBackend*>(engine::NativeBridge::Backend());
+    auto* backend = dynamic_cast<DesktopBackend*>(engine::NativeBridge::Backend());
     ASSERT_NE(backend, nullptr);
     std::mutex mutex;
     std::thread::id sender;

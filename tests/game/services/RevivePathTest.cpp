@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "ServicesFixture.h"
-#include "engine/bridge/DesktopBackend.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/World.h"
-#include "services/DesktopServices.h"
+#include "services/desktop/DesktopBackend.h"
+#include "services/desktop/DesktopServices.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class RevivePath : public ServicesFixture {
         ASSERT_EQ(mBackend->OverlayNode(), nullptr) << "the video never ended";
     }
 
-    engine::DesktopBackend* mBackend = nullptr;
+    DesktopBackend* mBackend = nullptr;
     std::mutex mMutex;
     std::vector<std::pair<std::string, std::thread::id>> mSenders;
 };
@@ -78,7 +78,7 @@ TEST_F(RevivePath, AWatchedVideoRevivesOnlyWhenTheMainThreadDeliversIt) {
 
     // The analytics of the revive went to the desktop's JSON-lines file.
     mBackend->Flush();
-    std::ifstream in(mDir / engine::DesktopBackend::kAnalyticsFile);
+    std::ifstream in(mDir / DesktopBackend::kAnalyticsFile);
     std::string line;
     bool video = false;
     bool revive = false;

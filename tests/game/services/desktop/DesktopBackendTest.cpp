@@ -1,4 +1,4 @@
-#include "engine/bridge/DesktopBackend.h"
+#include "services/desktop/DesktopBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AnswerSink.h"
 #include "engine/app/Application.h"
-#include "engine/bridge/AdOverlay.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "services/desktop/AdOverlay.h"
 #include "tests/engine/EngineTest.h"
+#include "tests/engine/bridge/AnswerSink.h"
 
-namespace engine::testing {
 namespace {
+
+using namespace engine;
+using engine::testing::AnswerSink;
+using engine::testing::EngineTest;
+using engine::testing::Received;
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -452,4 +456,3 @@ TEST_F(DesktopBackendTest, ClearingAllDataRemovesTheFiles) {
 }
 
 }  // namespace
-}  // namespace engine::testing

@@ -5,13 +5,13 @@
 #include "ServicesSettings.h"
 #include "engine/app/Application.h"
 #include "engine/base/Paths.h"
-#include "engine/bridge/DesktopBackend.h"
 #include "engine/bridge/NativeBridge.h"
-#include "services/TzSDK.h"
+#include "services/SdkCodes.h"
+#include "services/desktop/DesktopBackend.h"
 
-engine::DesktopBackend* InstallDesktopServices(const DesktopServicesConfig& config) {
-    engine::DesktopBackendConfig c;
-    c.sdkClassName = TzSDK::kJavaClass;
+DesktopBackend* InstallDesktopServices(const DesktopServicesConfig& config) {
+    DesktopBackendConfig c;
+    c.sdkClassName = kSdkJavaClass;
     c.dataFolder =
         config.dataFolder.empty() ? engine::Paths::PersistentDataPath() : config.dataFolder;
     c.versionCode = services_settings::kVersionCode;
@@ -21,8 +21,8 @@ engine::DesktopBackend* InstallDesktopServices(const DesktopServicesConfig& conf
     c.interstitialSeconds = config.adSeconds;
     c.videoSeconds = config.videoSeconds;
     c.online = config.online;
-    auto backend = std::make_unique<engine::DesktopBackend>(c);
-    engine::DesktopBackend* raw = backend.get();
+    auto backend = std::make_unique<DesktopBackend>(c);
+    DesktopBackend* raw = backend.get();
     engine::NativeBridge::SetBackend(std::move(backend));
     // Queued analytics lines and leaderboard writes reach the disk before the process ends.
     engine::Application::AddQuitHandler([raw] {

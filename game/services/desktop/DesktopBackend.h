@@ -31,8 +31,8 @@
 #include "engine/bridge/NativeBridge.h"
 
 namespace engine {
-
 class Node;
+}
 
 struct DesktopBackendConfig {
     std::string sdkClassName;  // the Java class whose calls this backend answers
@@ -52,7 +52,7 @@ struct DesktopBackendConfig {
     std::function<void(const std::string& file)> writeObserver;
 };
 
-class DesktopBackend : public NativeBridgeBackend {
+class DesktopBackend : public engine::NativeBridgeBackend {
   public:
     static constexpr const char* kAnalyticsFile = "native_analytics.jsonl";
     static constexpr const char* kLeaderboardFile = "native_leaderboard.json";
@@ -62,7 +62,7 @@ class DesktopBackend : public NativeBridgeBackend {
 
     struct Notification {
         int32_t id = 0;
-        Clock::TimePoint due;
+        engine::Clock::TimePoint due;
         std::string title;
         std::string content;
     };
@@ -71,8 +71,8 @@ class DesktopBackend : public NativeBridgeBackend {
     // Finishes the queued writes and answers; removes a showing overlay.
     ~DesktopBackend() override;
 
-    BridgeResult Call(const std::string& className, const std::string& method,
-                      const BridgeArgs& args) override;
+    engine::BridgeResult Call(const std::string& className, const std::string& method,
+                              const engine::BridgeArgs& args) override;
 
     // Waits until the worker has done everything queued so far (tests, quit).
     void Flush();
@@ -80,7 +80,7 @@ class DesktopBackend : public NativeBridgeBackend {
 
     std::vector<Notification> Notifications() const;
     // The overlay's root while an advert shows, else none.
-    Node* OverlayNode() const;
+    engine::Node* OverlayNode() const;
 
     // Whether a network interface other than loopback is up and has an address.
     static bool SystemOnline();
@@ -90,5 +90,3 @@ class DesktopBackend : public NativeBridgeBackend {
   private:
     std::shared_ptr<Impl> mImpl;
 };
-
-}  // namespace engine

@@ -8,7 +8,15 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
-namespace engine {
+using engine::Button;
+using engine::Canvas;
+using engine::Color;
+using engine::Image;
+using engine::Node;
+using engine::Text;
+using engine::Vec2;
+using engine::World;
+
 namespace {
 
 Text* AddText(Node* parent, const char* name, const std::string& s, int size, Vec2 pos, Vec2 box) {
@@ -70,7 +78,7 @@ void AdOverlay::Update() {
     if (mEnded) {
         return;
     }
-    mRemaining -= Time::UnscaledDeltaTime();
+    mRemaining -= engine::Time::UnscaledDeltaTime();
     if (mRemaining <= 0.0f) {
         mRemaining = 0.0f;
         End(true);
@@ -103,5 +111,3 @@ void AdOverlay::ShowCount() {
         mCountdown->text = std::to_string(count);
     }
 }
-
-}  // namespace engine

@@ -9,11 +9,11 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
-
 class Node;
 class Text;
+}  // namespace engine
 
-class AdOverlay : public BehaviourOf<AdOverlay> {
+class AdOverlay : public engine::BehaviourOf<AdOverlay> {
   public:
     static constexpr const char* kRootName = "NativeAdOverlay";
     static constexpr int kSortingOrder = 10000;
@@ -24,7 +24,7 @@ class AdOverlay : public BehaviourOf<AdOverlay> {
                            std::function<void(bool finished)> onEnd);
 
     AdOverlay() = default;
-    AdOverlay(const AdOverlay& o) : BehaviourOf<AdOverlay>(o), mRemaining(o.mRemaining) {}
+    AdOverlay(const AdOverlay& o) : engine::BehaviourOf<AdOverlay>(o), mRemaining(o.mRemaining) {}
 
     void Update() override;
     // The close button: ends the overlay as not finished.
@@ -38,8 +38,6 @@ class AdOverlay : public BehaviourOf<AdOverlay> {
     float mRemaining = 0.0f;
     int mShownCount = -1;
     bool mEnded = false;
-    Text* mCountdown = nullptr;
+    engine::Text* mCountdown = nullptr;
     std::function<void(bool)> mOnEnd;
 };
-
-}  // namespace engine

@@ -1,12 +1,10 @@
 #pragma once
-// The native services on a desktop: installs the engine's desktop backend as the bridge's
+// The native services on a desktop: installs the desktop backend as the bridge's
 // backend, configured from the build settings (package, store page, version).
 #include <optional>
 #include <string>
 
-namespace engine {
 class DesktopBackend;
-}
 
 struct DesktopServicesConfig {
     float adSeconds = 3.0f;      // how long a simulated interstitial shows
@@ -17,4 +15,4 @@ struct DesktopServicesConfig {
 
 // Call at start-up, before the first frame (the backend reads its files here). The bridge
 // owns the backend; the pointer stays valid until the backend is replaced.
-engine::DesktopBackend* InstallDesktopServices(const DesktopServicesConfig& config = {});
+DesktopBackend* InstallDesktopServices(const DesktopServicesConfig& config = {});

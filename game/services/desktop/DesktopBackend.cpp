@@ -1,0 +1,493 @@
+#include "DesktopBackend.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Application.h"
+#include "engine/base/Log.h"
+#include "engine/bridge/JsonDepth.h"
+#include "engine/bridge/UrlEncode.h"
+#include "engine/scene/Node.h"
+#include "services/desktop/AdOverlay.h"
+#include "services/desktop/DesktopBackendState.h"
+
+using engine::BridgeArgs;
+using engine::BridgeResult;
+using engine::BridgeTexts;
+using engine::Clock;
+using engine::DateTime;
+using engine::Log;
+using engine::NativeBridge;
+using engine::Node;
+using engine::Platform;
+using engine::ToValidUtf8;
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using namespace desktop;
+
+namespace desktop {
+
+constexpr int kJsonDepth = 32;
+
+int32_t ArgInt(const BridgeArgs& a, size_t i) {
+    if (i < a.size()) {
+        if (const auto* v = std::get_if<int32_t>(&a[i])) {
+            return *v;
+        }
+        if (const auto* l = std::get_if<int64_t>(&a[i])) {
+            return static_cast<int32_t>(std::clamp<int64_t>(*l, std::numeric_limits<int32_t>::min(),
+                                                            std::numeric_limits<int32_t>::max()));
+        }
+    }
+    return 0;
+}
+
+int64_t ArgLong(const BridgeArgs& a, size_t i) {
+    if (i < a.size()) {
+        if (const auto* l = std::get_if<int64_t>(&a[i])) {
+            return *l;
+        }
+        if (const auto* v = std::get_if<int32_t>(&a[i])) {
+            return *v;
+        }
+    }
+    return 0;
+}
+
+std::string ArgText(const BridgeArgs& a, size_t i) {
+    if (i < a.size()) {
+        if (const auto* s = std::get_if<std::string>(&a[i])) {
+            return *s;
+        }
+    }
+    return {};
+}
+
+BridgeTexts ArgTexts(const BridgeArgs& a, size_t i) {
+    if (i < a.size()) {
+        if (const auto* t = std::get_if<BridgeTexts>(&a[i])) {
+            return *t;
+        }
+    }
+    return {};
+}
+
+std::optional<json> ParseLimited(std::string_view text) {
+    if (text.empty() || !engine::JsonDepthWithin(text, kJsonDepth)) {
+        return std::nullopt;
+    }
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        return std::nullopt;
+    }
+    return j;
+}
+
+std::string Dump(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A remote-configuration value as the SDK hands it over: always a text.
+std::string ConfigText(const json& v) {
+    if (v.is_string()) {
+        return v.get<std::string>();
+    }
+    if (v.is_number() || v.is_boolean()) {
+        return v.dump();
+    }
+    return {};
+}
+
+std::string CutName(std::string name) {
+    name = ToValidUtf8(name);
+    if (name.size() > kMaxNameBytes) {
+        name.resize(kMaxNameBytes);
+        name = ToValidUtf8(name);  // a cut through a character becomes U+FFFD
+    }
+    return name;
+}
+
+}  // namespace desktop
+
+namespace {
+
+std::string IsoUtc(const DateTime& t) {
+    char buf[40];
+    std::snprintf(buf, sizeof(buf), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second, t.millisecond);
+    return buf;
+}
+
+bool ReadFile(const fs::path& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    *out = ss.str();
+    return true;
+}
+
+// Replaces the file through a temporary in the same folder, so a crash leaves the old
+// or the new content, never half of one.
+bool WriteAtomically(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    fs::path tmp = path;
+    tmp += ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (f == nullptr) {
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    fs::rename(tmp, path, ec);
+    return !ec;
+}
+
+bool IsWebAddress(const std::string& url) {
+    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+}
+
+}  // namespace
+
+DesktopBackend::Impl::Impl(DesktopBackendConfig c)
+    : config(std::move(c)), folder(config.dataFolder) {
+    interstitialSeconds = config.interstitialSeconds;
+    videoSeconds = config.videoSeconds;
+    playerName = CutName(config.playerName);
+    // Not the engine's generator: the game's random sequence must not depend on this.
+    std::random_device rd;
+    char hex[17];
+    std::snprintf(hex, sizeof(hex), "%08x%08x", static_cast<unsigned>(rd()),
+                  static_cast<unsigned>(rd()));
+    deviceId = std::string("desktop-") + hex;
+
+    // Start-up reads (before the first frame): the remote configuration and the leaderboard.
+    std::string text;
+    if (ReadFile(folder / kRemoteConfigFile, &text)) {
+        auto j = ParseLimited(text);
+        if (j && j->is_object()) {
+            remote = std::move(*j);
+            Log::Info("Desktop services: remote configuration read from " +
+                      std::string(kRemoteConfigFile));
+        } else {
+            Log::Error("Desktop services: " + std::string(kRemoteConfigFile) +
+                       " is not a JSON object; the defaults apply");
+        }
+    }
+    if (ReadFile(folder / kLeaderboardFile, &text)) {
+        auto j = ParseLimited(text);
+        if (!j || !j->is_object()) {
+            Log::Error("Desktop services: " + std::string(kLeaderboardFile) +
+                       " is unreadable; starting empty");
+        } else {
+            if (auto p = j->find("player");
+                p != j->end() && p->is_string() && !p->get<std::string>().empty()) {
+                playerName = CutName(p->get<std::string>());
+            }
+            if (auto b = j->find("boards"); b != j->end() && b->is_object()) {
+                for (const auto& [id, rows] : b->items()) {
+                    if (!rows.is_array()) {
+                        continue;
+                    }
+                    auto& out = boards[id];
+                    for (const auto& r : rows) {
+                        if (out.size() >= kMaxBoardRows || !r.is_object()) {
+                            continue;
+                        }
+                        auto n = r.find("name");
+                        auto s = r.find("score");
+                        if (n != r.end() && n->is_string() && s != r.end() &&
+                            s->is_number_integer()) {
+                            int64_t v = s->get<int64_t>();
+                            if (v >= std::numeric_limits<int32_t>::min() &&
+                                v <= std::numeric_limits<int32_t>::max()) {
+                                out.push_back(
+                                    {CutName(n->get<std::string>()), static_cast<int32_t>(v)});
+                            }
+                        }
+                    }
+                    std::stable_sort(out.begin(), out.end(), [](const Row& a, const Row& b2) {
+                        return a.score > b2.score;
+                    });
+                }
+            }
+        }
+    }
+}
+
+// ============================================================================ analytics
+void DesktopBackend::Impl::Record(const char* channel, const char* type, std::string name,
+                                  std::string properties) {
+    std::string time = IsoUtc(Clock::UtcNow());
+    worker.Post([this, channel, type, time = std::move(time), name = std::move(name),
+                 properties = std::move(properties)] {
+        json line = json::object();
+        line["time"] = time;
+        line["channel"] = channel;
+        line["type"] = type;
+        if (!name.empty()) {
+            line["name"] = name;
+        }
+        if (!properties.empty()) {
+            auto parsed = ParseLimited(properties);
+            line["properties"] = parsed ? std::move(*parsed) : json(properties);
+        }
+        AppendLine(Dump(line));
+    });
+}
+
+void DesktopBackend::Impl::AppendLine(const std::string& line) {
+    if (config.writeObserver) {
+        config.writeObserver(kAnalyticsFile);
+    }
+    fs::path path = folder / kAnalyticsFile;
+    std::error_code ec;
+    if (analytics.is_open() && analyticsBytes > kAnalyticsRotateBytes) {
+        analytics.close();
+        fs::path old = path;
+        old += ".1";
+        fs::rename(path, old, ec);
+    }
+    if (!analytics.is_open()) {
+        fs::create_directories(folder, ec);
+        analytics.open(path, std::ios::app | std::ios::binary);
+        analyticsBytes = fs::exists(path, ec) ? fs::file_size(path, ec) : 0;
+        if (!analytics) {
+            Log::Error("Desktop services: cannot write " + path.string());
+            analytics = std::ofstream();
+            return;
+        }
+    }
+    analytics << line << '\n';
+    analytics.flush();
+    analyticsBytes += line.size() + 1;
+}
+
+// ============================================================================ answers
+void DesktopBackend::Impl::SendRegistered(int32_t index, std::optional<std::string> arg) {
+    std::pair<std::string, std::string> target;
+    {
+        std::lock_guard lock(mutex);
+        auto it = registrations.find(index);
+        if (it == registrations.end()) {
+            Log::Info("Desktop services: no callback registered under " + std::to_string(index));
+            return;
+        }
+        target = it->second;
+    }
+    NativeBridge::SendAnswer(target.first, target.second, std::move(arg));
+}
+
+std::string DesktopBackend::Impl::TopAnswer(const std::string& board) {
+    std::lock_guard lock(mutex);
+    json rows = json::array();
+    if (auto it = boards.find(board); it != boards.end()) {
+        for (size_t i = 0; i < it->second.size() && i < kTopRows; ++i) {
+            rows.push_back({{"name", it->second[i].name},
+                            {"score", it->second[i].score},
+                            {"rank", static_cast<int>(i + 1)}});
+        }
+    }
+    return "1#" + Dump(rows);
+}
+
+std::string DesktopBackend::Impl::PlayerAnswer(const std::string& board) {
+    std::lock_guard lock(mutex);
+    json rows = json::array();
+    if (auto it = boards.find(board); it != boards.end()) {
+        for (size_t i = 0; i < it->second.size(); ++i) {
+            if (it->second[i].name == playerName) {
+                rows.push_back({{"name", playerName},
+                                {"score", it->second[i].score},
+                                {"rank", static_cast<int>(i + 1)}});
+                break;
+            }
+        }
+    }
+    return "1#" + Dump(rows);
+}
+
+void DesktopBackend::Impl::SaveLeaderboard() {
+    json j = json::object();
+    {
+        std::lock_guard lock(mutex);
+        j["player"] = playerName;
+        json b = json::object();
+        for (const auto& [id, rows] : boards) {
+            json arr = json::array();
+            for (const auto& r : rows) {
+                arr.push_back({{"name", r.name}, {"score", r.score}});
+            }
+            b[id] = std::move(arr);
+        }
+        j["boards"] = std::move(b);
+    }
+    if (config.writeObserver) {
+        config.writeObserver(kLeaderboardFile);
+    }
+    if (!WriteAtomically(folder / kLeaderboardFile,
+                         j.dump(2, ' ', false, json::error_handler_t::replace))) {
+        Log::Error("Desktop services: cannot write " + (folder / kLeaderboardFile).string());
+    }
+}
+
+// ============================================================================ adverts
+void DesktopBackend::Impl::ShowAd(bool video) {
+    float seconds = 0.0f;
+    {
+        std::lock_guard lock(mutex);
+        seconds = video ? videoSeconds : interstitialSeconds;
+    }
+    std::weak_ptr<Impl> self = weak_from_this();
+    AdOverlay* o = AdOverlay::Show(video ? "Rewarded video" : "Advertisement", seconds, video,
+                                   [self, video](bool finished) {
+                                       if (auto s = self.lock()) {
+                                           s->AdEnded(video, finished);
+                                       }
+                                   });
+    overlay = o->GetNode();
+    overlayAlive = overlay->AliveToken();
+    char line[96];
+    std::snprintf(line, sizeof(line), "Desktop services: %s shows for %.1f s",
+                  video ? "rewarded video" : "interstitial", static_cast<double>(seconds));
+    Log::Info(line);
+    if (!video) {
+        worker.Post([this] { SendRegistered(Index::CALLBACK_TYPE_ADS_SHOW, std::nullopt); });
+    }
+}
+
+void DesktopBackend::Impl::AdEnded(bool video, bool finished) {
+    overlay = nullptr;
+    overlayAlive.reset();
+    if (video) {
+        Log::Info(finished ? "Desktop services: rewarded video finished"
+                           : "Desktop services: rewarded video closed early");
+        worker.Post([this, finished] {
+            SendRegistered(finished ? Index::CALLBACK_TYPE_REWARDADS_FINISHED
+                                    : Index::CALLBACK_TYPE_REWARDADS_INTERRUPT,
+                           kVideoTag);
+        });
+    } else {
+        Log::Info("Desktop services: interstitial closed");
+        worker.Post([this] { SendRegistered(Index::CALLBACK_TYPE_ADS_HIDE, std::nullopt); });
+    }
+}
+
+// ============================================================================ platform
+void DesktopBackend::Impl::Unavailable(const std::string& what) {
+    if (reported.insert(what).second) {
+        Log::Info("Desktop services: " + NativeBridge::Printable(what) +
+                  " is not available on the desktop");
+    }
+}
+
+void DesktopBackend::Impl::OpenWeb(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Log::Error("Desktop services: refused to open \"" + NativeBridge::Printable(url) + "\"");
+        return;
+    }
+    Platform::OpenURL(url);
+}
+
+std::string DesktopBackend::Impl::MailUrl(const std::string& address, const std::string& subject,
+                                          const std::string& body) const {
+    return "mailto:" + engine::UrlEncodeAddress(address) +
+           "?subject=" + engine::UrlEncodeForm(subject) + "&body=" + engine::UrlEncodeForm(body);
+}
+
+void DesktopBackend::Impl::Schedule(int32_t id, int32_t day, int32_t hour, int32_t minute,
+                                    std::string title, std::string content) {
+    int64_t seconds = static_cast<int64_t>(std::max(day, 0)) * 86400 +
+                      static_cast<int64_t>(std::clamp(hour, 0, 24 * 366)) * 3600 +
+                      static_cast<int64_t>(std::clamp(minute, 0, 60 * 24 * 366)) * 60;
+    Notification n{id, Clock::Now() + std::chrono::seconds(seconds), ToValidUtf8(title),
+                   ToValidUtf8(content)};
+    Log::Info("Desktop services: notification " + std::to_string(id) + " scheduled for " +
+              Clock::ToLocal(n.due).ToString() + ": " + NativeBridge::Printable(n.title) + " / " +
+              NativeBridge::Printable(n.content));
+    std::lock_guard lock(mutex);
+    std::erase_if(notifications, [id](const Notification& o) { return o.id == id; });
+    if (notifications.size() >= kMaxNotifications) {
+        notifications.erase(notifications.begin());
+    }
+    notifications.push_back(std::move(n));
+}
+
+// ============================================================================ backend
+DesktopBackend::DesktopBackend(DesktopBackendConfig config)
+    : mImpl(std::make_shared<Impl>(std::move(config))) {}
+
+DesktopBackend::~DesktopBackend() {
+    if (mImpl->ShowingAd()) {
+        Node::Destroy(mImpl->overlay);  // its end callback finds the backend gone
+    }
+}
+
+BridgeResult DesktopBackend::Call(const std::string& className, const std::string& method,
+                                  const BridgeArgs& args) {
+    if (className != mImpl->config.sdkClassName) {
+        mImpl->Unavailable(className + "." + method);
+        return {};
+    }
+    return mImpl->Call(method, args);
+}
+
+void DesktopBackend::Flush() {
+    mImpl->worker.Drain();
+}
+
+void DesktopBackend::SetAdSeconds(float interstitialSeconds, float videoSeconds) {
+    std::lock_guard lock(mImpl->mutex);
+    mImpl->interstitialSeconds = interstitialSeconds;
+    mImpl->videoSeconds = videoSeconds;
+}
+
+std::vector<DesktopBackend::Notification> DesktopBackend::Notifications() const {
+    std::lock_guard lock(mImpl->mutex);
+    return mImpl->notifications;
+}
+
+Node* DesktopBackend::OverlayNode() const {
+    return mImpl->ShowingAd() ? mImpl->overlay : nullptr;
+}
+
+bool DesktopBackend::SystemOnline() {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) {
+        return false;
+    }
+    bool online = false;
+    for (ifaddrs* a = list; a != nullptr && !online; a = a->ifa_next) {
+        if (a->ifa_addr == nullptr) {
+            continue;
+        }
+        int family = a->ifa_addr->sa_family;
+        unsigned flags = a->ifa_flags;
+        online = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) != 0 &&
+                 (flags & IFF_RUNNING) != 0 && (flags & IFF_LOOPBACK) == 0;
+    }
+    ::freeifaddrs(list);
+    return online;
+}
