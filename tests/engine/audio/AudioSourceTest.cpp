@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -52,6 +53,10 @@ struct LengthCase {
     float seconds;
     int lastPlayingFrame;  // frames after Play at which it still plays
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << c.seconds << " s clip: still plays " << c.lastPlayingFrame << " frames after Play";
+}
 
 class AudioSourceLength : public AudioSourceTest,
                           public ::testing::WithParamInterface<LengthCase> {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct IntRangeCase {
     int lo;
     int hi;
 };
+
+void PrintTo(const IntRangeCase& c, std::ostream* os) {
+    *os << "ints from " << c.lo << " below " << c.hi;
+}
 
 class RandomIntRange : public ::testing::TestWithParam<IntRangeCase> {};
 
@@ -66,6 +71,10 @@ struct FloatRangeCase {
     float lo;
     float hi;
 };
+
+void PrintTo(const FloatRangeCase& c, std::ostream* os) {
+    *os << "floats from " << c.lo << " to " << c.hi;
+}
 
 class RandomFloatRange : public ::testing::TestWithParam<FloatRangeCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/bridge/JsonDepth.h"
 
 namespace engine {
@@ -12,6 +14,11 @@ struct EncodeCase {
     std::string in;
     std::string form;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    // The input may hold line breaks and broken UTF-8: its encoded form says it plainly.
+    *os << c.in.size() << " bytes encoded as \"" << c.form << '"';
+}
 
 class FormEncoding : public ::testing::TestWithParam<EncodeCase> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/bundle/BundleReader.h"
@@ -182,6 +183,10 @@ struct BrokenArchive {
     const char* errorPart;
 };
 
+void PrintTo(const BrokenArchive& c, std::ostream* os) {
+    *os << c.label << ": error names \"" << c.errorPart << '"';
+}
+
 class BundleReaderBroken : public BundleReaderTest,
                            public ::testing::WithParamInterface<BrokenArchive> {};
 
@@ -309,6 +314,10 @@ struct WavCase {
     Bytes wav;
     float seconds;
 };
+
+void PrintTo(const WavCase& c, std::ostream* os) {
+    *os << "a WAV file of " << c.wav.size() << " bytes, " << c.seconds << " s long";
+}
 
 class WavLengthOf : public ::testing::TestWithParam<WavCase> {};
 

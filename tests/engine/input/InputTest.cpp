@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,10 @@ struct CanvasCase {
     const char* top;
 };
 
+void PrintTo(const CanvasCase& c, std::ostream* os) {
+    *os << "orders " << c.firstOrder << " and " << c.secondOrder << ": " << c.top << " on top";
+}
+
 class InputCanvasOrder : public InputTest, public ::testing::WithParamInterface<CanvasCase> {};
 
 TEST_P(InputCanvasOrder, HigherSortingOrderIsOnTop) {
@@ -147,6 +152,10 @@ struct PassCase {
     const char* label;
     void (*change)(Node* over);
 };
+
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class InputPassThrough : public InputTest, public ::testing::WithParamInterface<PassCase> {};
 
@@ -364,6 +373,10 @@ struct ScreenCase {
     int height;
     float topY;  // world y of the top edge
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << ": top edge at y " << c.topY;
+}
 
 class InputScreen : public InputTest, public ::testing::WithParamInterface<ScreenCase> {};
 

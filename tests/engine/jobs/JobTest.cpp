@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -118,6 +119,11 @@ struct WaitCase {
     float timeScale;
     int frame;  // first frame whose scaled elapsed time reaches the wait; 0 for never
 };
+
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << "wait " << c.seconds << " s at time scale " << c.timeScale << ": resumes "
+        << (c.frame == 0 ? std::string("never") : "on frame " + std::to_string(c.frame));
+}
 
 class JobWait : public JobTest, public ::testing::WithParamInterface<WaitCase> {};
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,11 @@ struct LinearFillCase {
     float x0, x1, y0, y1;  // expected screen bounds (node 200 x 100 at the centre)
 };
 
+void PrintTo(const LinearFillCase& c, std::ostream* os) {
+    *os << c.amount << " filled from origin " << c.origin << ": x " << c.x0 << ".." << c.x1
+        << ", y " << c.y0 << ".." << c.y1;
+}
+
 class DrawListLinearFill : public DrawListTest,
                            public ::testing::WithParamInterface<LinearFillCase> {};
 
@@ -290,6 +296,11 @@ struct RadialCase {
     float centroidDx;  // sign of the filled part's centre from the node's centre (screen)
     float centroidDy;
 };
+
+void PrintTo(const RadialCase& c, std::ostream* os) {
+    *os << c.amount << " filled from origin " << c.origin
+        << (c.clockwise ? " clockwise" : " counter-clockwise");
+}
 
 class DrawListRadialFill : public DrawListTest, public ::testing::WithParamInterface<RadialCase> {};
 
@@ -474,6 +485,10 @@ struct HoleCase {
     float centreX, centreY;  // canvas units from the cover's centre
 };
 
+void PrintTo(const HoleCase& c, std::ostream* os) {
+    *os << (c.circle ? "circle" : "rectangle") << " hole at " << c.centreX << ", " << c.centreY;
+}
+
 class DrawListHollowOut : public DrawListTest, public ::testing::WithParamInterface<HoleCase> {};
 
 TEST_P(DrawListHollowOut, CoversAllButTheHole) {
@@ -537,6 +552,11 @@ struct ScrollCase {
     int quads;
     float drawnShare;  // of the rectangle's width
 };
+
+void PrintTo(const ScrollCase& c, std::ostream* os) {
+    *os << "offset " << c.offset << ", tiling " << c.tiling
+        << (c.repeat ? ", repeated" : ", clamped") << ": " << c.quads << " quad(s)";
+}
 
 class DrawListScroll : public DrawListTest, public ::testing::WithParamInterface<ScrollCase> {};
 
@@ -608,6 +628,10 @@ struct TextAlignCase {
     float y0;  // expected picture top-left on screen (text node 400 x 300 at the centre)
     TextHAlign lines;
 };
+
+void PrintTo(const TextAlignCase& c, std::ostream* os) {
+    *os << c.name << ": picture at " << c.x0 << ", " << c.y0;
+}
 
 class DrawListTextAlign : public DrawListTest,
                           public ::testing::WithParamInterface<TextAlignCase> {};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ struct CjkCase {
     const char* lang;
     const char* text;
 };
+
+void PrintTo(const CjkCase& c, std::ostream* os) {
+    *os << c.lang << " text \"" << c.text << '"';
+}
 
 class TextLayoutCjk : public TextLayoutTest, public ::testing::WithParamInterface<CjkCase> {};
 

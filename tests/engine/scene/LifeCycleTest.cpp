@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,10 @@ struct DestroyPairCase {
     const char* label;
     bool parentFirst;
 };
+
+void PrintTo(const DestroyPairCase& c, std::ostream* os) {
+    *os << (c.parentFirst ? "parent destroyed first" : "child destroyed first");
+}
 
 class LifeCycleDestroyPair : public LifeCycleTest,
                              public ::testing::WithParamInterface<DestroyPairCase> {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ struct SiblingCase {
     const char* order;
 };
 
+void PrintTo(const SiblingCase& c, std::ostream* os) {
+    *os << c.label << ": order " << c.order;
+}
+
 class NodeSiblings : public NodeTest, public ::testing::WithParamInterface<SiblingCase> {};
 
 TEST_P(NodeSiblings, ReorderKeepsEveryChild) {
@@ -148,6 +153,11 @@ struct TransformCase {
     Vec3 childLocal;
     Vec3 childWorld;  // where childLocal lands
 };
+
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.label << ": local " << c.childLocal.x << "," << c.childLocal.y << "," << c.childLocal.z
+        << " lands at " << c.childWorld.x << "," << c.childWorld.y << "," << c.childWorld.z;
+}
 
 class NodeTransform : public NodeTest, public ::testing::WithParamInterface<TransformCase> {};
 
@@ -222,6 +232,10 @@ struct AnchorCase {
     Vec2 anchored;
     Vec3 local;  // expected local position (relative to the parent's pivot)
 };
+
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << c.label << ": local " << c.local.x << "," << c.local.y << "," << c.local.z;
+}
 
 class NodeAnchors : public NodeTest, public ::testing::WithParamInterface<AnchorCase> {};
 

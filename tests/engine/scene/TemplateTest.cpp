@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/scene/Assets.h"
@@ -104,6 +105,11 @@ struct BadTemplate {
     const char* label;
     std::string json;
 };
+
+void PrintTo(const BadTemplate& c, std::ostream* os) {
+    constexpr size_t kShown = 60;
+    *os << "template " << c.json.substr(0, kShown) << (c.json.size() > kShown ? "..." : "");
+}
 
 class TemplateRejects : public TemplateTest, public ::testing::WithParamInterface<BadTemplate> {};
 

@@ -19,6 +19,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -147,6 +148,45 @@ struct TypeCase {
     std::optional<float> asFloat;
     std::optional<std::string> asString;
 };
+
+// A stored text for a failure message: quoted, bytes outside printable ASCII as \xNN, and
+// long texts cut short.
+std::string Quoted(const std::string& text) {
+    constexpr size_t kShown = 40;
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x20 && b < 0x7f) {
+            out += static_cast<char>(b);
+        } else {
+            const char* const hex = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 0xF];
+        }
+    }
+    out += '"';
+    if (text.size() > kShown) {
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    }
+    return out;
+}
+
+void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << c.name << ": reads as";
+    if (c.asInt) {
+        *os << " int " << *c.asInt;
+    }
+    if (c.asFloat) {
+        *os << " float " << *c.asFloat;
+    }
+    if (c.asString) {
+        *os << " text " << Quoted(*c.asString);
+    }
+    if (!c.asInt && !c.asFloat && !c.asString) {
+        *os << " nothing";
+    }
+}
 
 std::string Bytes(const char* p, size_t n) {
     return std::string(p, n);
@@ -508,6 +548,10 @@ struct BadFileCase {
     std::function<std::string(const fs::path& dir)> wal = nullptr;  // a -wal file beside it
 };
 
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name << (c.wal ? ", with a -wal file" : "");
+}
+
 const BadFileCase kBadFiles[] = {
     {"RandomBytes",
      [](const fs::path&) {
@@ -624,6 +668,10 @@ struct MemoryOnlyCase {
     const char* name;
     std::function<fs::path(const fs::path& dir)> make;  // returns the path to open
 };
+
+void PrintTo(const MemoryOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const MemoryOnlyCase kMemoryOnly[] = {
     {"DirectoryInPlaceOfFile",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/tween/Ease.h"
@@ -14,6 +15,10 @@ struct EaseCase {
     Ease ease;
     float mid;  // value at t = 0.5
 };
+
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << c.label << ": " << c.mid << " halfway";
+}
 
 class EaseCurve : public ::testing::TestWithParam<EaseCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct KindCase {
     float mid;
     float end;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.label << ": " << c.start << ", " << c.mid << " halfway, " << c.end;
+}
 
 class TweenKinds : public TweenTest, public ::testing::WithParamInterface<KindCase> {};
 
