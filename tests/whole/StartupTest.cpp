@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 
 #include "StreamingCopy.h"
 #include "assets/AssetBundleManager.h"
@@ -157,6 +158,12 @@ struct FirstStateCase {
     bool newGameShown;
     bool offlineShown;
 };
+
+void PrintTo(const FirstStateCase& c, std::ostream* os) {
+    *os << (c.tutorialOff ? "tutorial done" : "tutorial due")
+        << (c.savedBoard ? ", saved board" : "") << (c.online ? ", online" : ", offline") << ": "
+        << GameStateTypeName(c.expected);
+}
 
 class FirstState : public Startup, public ::testing::WithParamInterface<FirstStateCase> {};
 

@@ -1,5 +1,7 @@
 // Dragging as a player does it: pointer events on the board's touch surface, frames.
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "BoardGame.h"
 #include "board/TouchController.h"
@@ -26,6 +28,11 @@ struct LimitCase {
     const char* links;
     bool merges;  // slides onto the piece at cell 2 and merges while the finger is down
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << "pieces " << c.pieces << (*c.links ? std::string(", links ") + c.links : std::string())
+        << ": the 3 at cell 0 dragged right " << (c.merges ? "merges" : "stops");
+}
 
 class DragLimits : public BoardGame, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -104,6 +111,10 @@ struct SwipeCase {
     int steps;
 };
 
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+    *os << "drag events of " << c.worldUnits << " units: " << c.steps << " step(s) each";
+}
+
 class SwipeSplit : public BoardGame, public ::testing::WithParamInterface<SwipeCase> {};
 
 TEST_P(SwipeSplit, OneDragEventIsCutIntoHalfUnitSteps) {
@@ -149,6 +160,12 @@ struct TouchCase {
     int selected;  // cell of the selected piece, -1 none
 };
 
+void PrintTo(const TouchCase& c, std::ostream* os) {
+    *os << "touch " << c.sizes << " size(s) and " << c.gaps << " gap(s) above the 3"
+        << (c.pieceAbove ? " under a 5" : "") << ": selects "
+        << (c.selected < 0 ? std::string("nothing") : "cell " + std::to_string(c.selected));
+}
+
 class TouchTarget : public BoardGame, public ::testing::WithParamInterface<TouchCase> {};
 
 TEST_P(TouchTarget, WhichPieceATouchPicks) {
@@ -188,6 +205,10 @@ struct SnapCase {
     const char* pieces;
     int from;
 };
+
+void PrintTo(const SnapCase& c, std::ostream* os) {
+    *os << "pieces " << c.pieces << ", dragged from cell " << c.from;
+}
 
 class SnapTie : public BoardGame, public ::testing::WithParamInterface<SnapCase> {};
 

@@ -1,4 +1,7 @@
 // What follows a move: landing merges, score and combos, stars, bubbles, milestones.
+#include <ostream>
+#include <string>
+
 #include "BoardGame.h"
 #include "ItemControllerTestAccess.h"
 #include "record/RuntimeParam.h"
@@ -30,6 +33,11 @@ struct LandingCase {
     std::vector<int> empty;                     // cells left empty
     int score;
 };
+
+void PrintTo(const LandingCase& c, std::ostream* os) {
+    *os << "pieces " << c.pieces << (*c.links ? std::string(", links ") + c.links : std::string())
+        << ", let go at cell " << c.tapped << ": score " << c.score;
+}
 
 class Landing : public BoardGame, public ::testing::WithParamInterface<LandingCase> {};
 
@@ -95,6 +103,12 @@ struct ScoreCase {
     int combo;
     int top;  // the number left at the bottom of column 0 (or at `to`)
 };
+
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << "pieces " << c.pieces << ", drag " << c.from << "->" << c.to
+        << (c.daily ? " (daily)" : "") << ": +" << c.score << ", combo " << c.combo << ", leaves "
+        << c.top;
+}
 
 class Scoring : public BoardGame, public ::testing::WithParamInterface<ScoreCase> {};
 

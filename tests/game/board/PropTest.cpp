@@ -1,4 +1,5 @@
 // The power-up: arming, the cross blast in waves, and what it scores.
+#include <ostream>
 #include <string>
 
 #include "BoardGame.h"
@@ -47,6 +48,12 @@ struct BlastCase {
     int gained;  // score
     int chargeLeft;
 };
+
+void PrintTo(const BlastCase& c, std::ostream* os) {
+    *os << "full board" << (*c.changes ? std::string(" with ") + c.changes : std::string())
+        << (*c.links ? std::string(", links ") + c.links : std::string()) << ", charge " << c.charge
+        << ": +" << c.gained << ", charge left " << c.chargeLeft;
+}
 
 class CornerBlast : public BoardGame, public ::testing::WithParamInterface<BlastCase> {};
 

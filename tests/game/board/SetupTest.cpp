@@ -2,6 +2,7 @@
 // and the saved-board reader.
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "BoardGame.h"
@@ -113,6 +114,12 @@ struct LinkCase {
     int a, b;
     bool linked;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << "pieces " << c.pieces << (*c.links ? std::string(", links ") + c.links : std::string())
+        << ", number " << c.nowNumber << (c.daily ? " (daily)" : "") << ": cells " << c.a << " and "
+        << c.b << (c.linked ? " linked" : " not linked");
+}
 
 class LinkRules : public BoardGame, public ::testing::WithParamInterface<LinkCase> {};
 
@@ -406,6 +413,16 @@ struct ReaderCase {
     const char* pieces;
     std::vector<std::pair<int, int>> expected;
 };
+
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+    *os << '"' << c.pieces << "\" reads";
+    for (const auto& [first, second] : c.expected) {
+        *os << " (" << first << ", " << second << ")";
+    }
+    if (c.expected.empty()) {
+        *os << " nothing";
+    }
+}
 
 class SavedPieces : public ::testing::TestWithParam<ReaderCase> {};
 

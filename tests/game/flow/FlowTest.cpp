@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "../ui/StandInLayers.h"
 #include "board/Item.h"
@@ -129,6 +130,12 @@ struct OverCase {
     bool overShown;
     bool middleShown;
 };
+
+void PrintTo(const OverCase& c, std::ostream* os) {
+    *os << (c.type == GameType::DailyChallenge ? "daily" : "normal") << " game: over screen "
+        << (c.overShown ? "shown" : "not shown") << ", middle screen "
+        << (c.middleShown ? "shown" : "not shown");
+}
 
 class OverState : public Flow, public ::testing::WithParamInterface<OverCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ServicesFixture.h"
 #include "ServicesSettings.h"
 
@@ -61,6 +63,10 @@ struct PlacementCase {
     const char* location;
     bool* gate;  // none: always open
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << "location \"" << c.location << (c.gate != nullptr ? "\", gated" : "\", never gated");
+}
 
 class Placements : public AdManagerTest, public ::testing::WithParamInterface<PlacementCase> {};
 

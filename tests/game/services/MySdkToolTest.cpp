@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ServicesFixture.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
@@ -91,6 +93,14 @@ struct ScoresCase {
     std::vector<std::string> names;  // first three rows afterwards
     bool logsFailure;
 };
+
+void PrintTo(const ScoresCase& c, std::ostream* os) {
+    constexpr size_t kShown = 60;
+    const std::string text =
+        nlohmann::json(c.content).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    *os << "answer " << text.substr(0, kShown) << (text.size() > kShown ? "..." : "")
+        << (c.logsFailure ? ", logged as a failure" : "");
+}
 
 class LeaderboardAnswers : public MySdkToolTest,
                            public ::testing::WithParamInterface<ScoresCase> {};

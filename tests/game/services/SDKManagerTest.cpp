@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ServicesFixture.h"
 #include "ServicesSettings.h"
 #include "record/UserData.h"
@@ -31,6 +33,14 @@ struct PayloadCase {
     std::string value;
     json expected;  // the member's JSON value
 };
+
+void PrintTo(const PayloadCase& c, std::ostream* os) {
+    // Both as JSON texts: the value may hold quotes, control bytes or broken UTF-8.
+    const auto shown = [](const json& j) {
+        return j.dump(-1, ' ', true, json::error_handler_t::replace);
+    };
+    *os << shown(json(c.value)) << " sends " << shown(c.expected);
+}
 
 // The JSON kind of a value (integers of either sign are one kind).
 std::string Kind(const json& j) {
@@ -296,6 +306,12 @@ struct NotificationCase {
     int hours;  // sent: time until the notification
     int minutes;
 };
+
+void PrintTo(const NotificationCase& c, std::ostream* os) {
+    *os << "at " << c.now << ", notification " << c.id << " for " << c.hour
+        << (c.minute < 10 ? ":0" : ":") << c.minute << ": due in " << c.hours << " h " << c.minutes
+        << " min";
+}
 
 class NotificationTiming : public ServicesFixture,
                            public ::testing::WithParamInterface<NotificationCase> {};

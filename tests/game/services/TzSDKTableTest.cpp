@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,23 @@ struct OpCase {
     Script script;
     std::string result;
 };
+
+void PrintTo(const OpCase& c, std::ostream* os) {
+    *os << c.name << ":";
+    if (c.calls.empty()) {
+        *os << " sends nothing";
+    }
+    for (const ExpectedCall& call : c.calls) {
+        *os << " sends " << call.method << "(";
+        for (size_t i = 0; i < call.args.size(); ++i) {
+            *os << (i > 0 ? ", " : "") << call.args[i];
+        }
+        *os << ")";
+    }
+    if (!c.result.empty()) {
+        *os << ", answers " << c.result;
+    }
+}
 
 template <class T>
 std::string Shown(const T& v) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -137,6 +138,11 @@ struct Expected {
     int height;
     int border;  // the same on all four sides
 };
+
+void PrintTo(const Expected& c, std::ostream* os) {
+    *os << c.name << ": " << c.width << "x" << c.height
+        << (c.border > 0 ? ", border " + std::to_string(c.border) : "");
+}
 
 std::vector<Expected> ExpectedSprites() {
     std::vector<Expected> all;
