@@ -13,6 +13,7 @@ struct PathState {
     std::string data;
     std::string streaming;
     std::string persistent;
+    std::string appName;
 };
 
 PathState& State() {
@@ -20,7 +21,13 @@ PathState& State() {
     return s;
 }
 
-std::string DefaultPersistent() {
+std::string ExecutableName() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec || exe.filename().empty() ? std::string("app") : exe.filename().string();
+}
+
+std::string DefaultPersistent(const std::string& appName) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::filesystem::path base;
     if (xdg != nullptr && *xdg != '\0') {
@@ -30,7 +37,7 @@ std::string DefaultPersistent() {
     } else {
         base = std::filesystem::temp_directory_path();
     }
-    return (base / "plonkit").string();
+    return (base / (appName.empty() ? ExecutableName() : appName)).string();
 }
 
 }  // namespace
@@ -63,7 +70,7 @@ std::string Paths::StreamingAssetsPath() {
 std::string Paths::PersistentDataPath() {
     std::lock_guard lock(State().mutex);
     if (State().persistent.empty()) {
-        State().persistent = DefaultPersistent();
+        State().persistent = DefaultPersistent(State().appName);
         std::error_code ec;
         std::filesystem::create_directories(State().persistent, ec);
     }
@@ -78,6 +85,11 @@ void Paths::SetDataPath(const std::string& p) {
 void Paths::SetStreamingAssetsPath(const std::string& p) {
     std::lock_guard lock(State().mutex);
     State().streaming = p;
+}
+
+void Paths::SetApplicationName(const std::string& name) {
+    std::lock_guard lock(State().mutex);
+    State().appName = name;
 }
 
 void Paths::SetPersistentDataPath(const std::string& p) {

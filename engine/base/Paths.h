@@ -10,12 +10,15 @@ class Paths {
     static std::string DataPath();
     // Read-only shipped data: bundles, the text table, scenes.
     static std::string StreamingAssetsPath();
-    // Writable per-user folder: the store, saved board, calendar, logs.
+    // Writable per-user folder: the store, saved board, calendar, logs. By default
+    // "<XDG data home>/<application name>" (~/.local/share/<name>), created on first use.
     static std::string PersistentDataPath();
 
     static void SetDataPath(const std::string& p);
     static void SetStreamingAssetsPath(const std::string& p);
     static void SetPersistentDataPath(const std::string& p);
+    // The name of the default persistent folder (the executable's file name until set).
+    static void SetApplicationName(const std::string& name);
 
     // Folder of the running executable.
     static std::string ExecutableDir();

@@ -25,10 +25,15 @@ enum class Key : int {
     Right,
     Up,
     Down,
-    N,
-    R,
     F1,
+    // Keys that a game names for itself (AppKey(0), AppKey(1) ...); the window backend
+    // reports them for the letters the game binds (SdlAppConfig::letterKeys).
+    FirstAppKey = 256,
 };
+
+constexpr Key AppKey(int n) {
+    return static_cast<Key>(static_cast<int>(Key::FirstAppKey) + n);
+}
 
 enum class PointerPhase { Down, Move, Up, Cancel };
 

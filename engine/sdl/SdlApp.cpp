@@ -15,7 +15,13 @@
 namespace engine {
 namespace {
 
-Key KeyOf(SDL_Keycode k) {
+Key KeyOf(SDL_Keycode k, const std::vector<SdlAppConfig::LetterKey>& letters) {
+    for (const auto& l : letters) {
+        // SDL's keycodes of the letter keys are their lower-case characters.
+        if (l.letter >= 'a' && l.letter <= 'z' && k == static_cast<SDL_Keycode>(l.letter)) {
+            return l.key;
+        }
+    }
     switch (k) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -35,10 +41,6 @@ Key KeyOf(SDL_Keycode k) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
-        case SDLK_n:
-            return Key::N;
-        case SDLK_r:
-            return Key::R;
         case SDLK_F1:
             return Key::F1;
         default:
@@ -108,7 +110,7 @@ bool SdlApp::Init(const SdlAppConfig& config) {
         return false;
     }
     SdlImageDecoder::Install();
-    mRenderer = std::make_unique<SdlRenderer>(mSdlRenderer);
+    mRenderer = std::make_unique<SdlRenderer>(mSdlRenderer, config.fonts);
     if (config.audio) {
         SdlMixerDevice::InstallOrNull();
     }
@@ -266,7 +268,7 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
             if (e.key.repeat == 0) {
-                Key k = KeyOf(e.key.keysym.sym);
+                Key k = KeyOf(e.key.keysym.sym, mConfig.letterKeys);
                 if (k != Key::Unknown) {
                     Input::PushKey(k);
                 }

@@ -22,6 +22,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/render/FontSet.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -32,8 +36,16 @@ namespace engine {
 
 class SdlRenderer;
 
+// What the game tells the window backend about itself.
 struct SdlAppConfig {
-    std::string title = "Plonkit";
+    std::string title;  // the window's title
+    FontSet fonts;      // the fonts texts are drawn with (none: texts are not drawn)
+    // Letter keys the game listens to ('a' to 'z'), each reported as the game's own key.
+    struct LetterKey {
+        char letter = 0;
+        Key key = Key::Unknown;
+    };
+    std::vector<LetterKey> letterKeys;
     int width = 540;  // window size in screen coordinates
     int height = 960;
     bool resizable = true;

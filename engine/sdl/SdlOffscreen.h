@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
-#include "engine/sdl/FontSet.h"
+#include "engine/render/FontSet.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -29,7 +29,7 @@ class SdlOffscreen {
   public:
     enum class Kind { Software, OpenGL };
 
-    explicit SdlOffscreen(Kind kind = Kind::Software, FontSet fonts = FontSet::Default());
+    explicit SdlOffscreen(Kind kind = Kind::Software, FontSet fonts = {});
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;

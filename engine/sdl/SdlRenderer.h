@@ -20,8 +20,8 @@
 #include "engine/base/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
+#include "engine/render/FontSet.h"
 #include "engine/render/Renderer.h"
-#include "engine/sdl/FontSet.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -36,7 +36,7 @@ class SdlRenderer : public Renderer {
     // Draws with `renderer` (not owned; it must outlive this). Sets the linear scaling hint,
     // installs the PNG decoder when none is, and makes Text::PreferredWidth measure with
     // these fonts (the newest live renderer's; back to the estimate when none is left).
-    explicit SdlRenderer(SDL_Renderer* renderer, FontSet fonts = FontSet::Default());
+    explicit SdlRenderer(SDL_Renderer* renderer, FontSet fonts = {});
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

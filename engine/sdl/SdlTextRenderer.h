@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/FontSet.h"
 #include "engine/render/TextRasterizer.h"
-#include "engine/sdl/FontSet.h"
 
 struct SDL_Renderer;
 
@@ -22,7 +22,7 @@ namespace engine {
 class SdlTextRenderer : public TextRasterizer {
   public:
     // Pictures are made for `renderer` (not owned); without one only measuring works.
-    explicit SdlTextRenderer(SDL_Renderer* renderer, FontSet fonts = FontSet::Default());
+    explicit SdlTextRenderer(SDL_Renderer* renderer, FontSet fonts = {});
     ~SdlTextRenderer() override;
     SdlTextRenderer(const SdlTextRenderer&) = delete;
     SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;

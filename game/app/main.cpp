@@ -1,5 +1,7 @@
 // Plonkit: the game in a window. No command line: everything comes from the build and the
 // player's data folder.
+#include "assets/GameFonts.h"
+#include "core/DebugKeys.h"
 #include "engine/app/Application.h"
 #include "engine/app/SceneManager.h"
 #include "engine/base/Log.h"
@@ -12,13 +14,27 @@
 #include "shell/GameComponents.h"
 #include "shell/GameShutdown.h"
 
+namespace {
+
+constexpr const char* kTitle = "Plonkit";
+constexpr const char* kDataFolderName = "plonkit";  // ~/.local/share/plonkit
+
+}  // namespace
+
 int main() {
+    engine::Paths::SetApplicationName(kDataFolderName);
     const std::string data = engine::Paths::PersistentDataPath();
     engine::Log::SetFile(data + "/plonkit.log");
     engine::Log::Info("Plonkit starting; player data in " + data);
 
+    engine::SdlAppConfig config;
+    config.title = kTitle;
+    config.fonts = GameFonts::Default();
+    for (const auto& b : debug_keys::kBindings) {
+        config.letterKeys.push_back({b.letter, b.key});
+    }
     engine::SdlApp app;
-    if (!app.Init()) {
+    if (!app.Init(config)) {
         engine::Log::Error("No window could be opened");
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DebugKeys.h"
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
 #include "core/LayerOps.h"
@@ -138,7 +139,7 @@ void UiManager::Update() {
     }
     // Until the home and end-of-game screens exist, N starts a new normal game (and, as
     // the tutorial's end will, marks the tutorial finished).
-    if (!rp.IsLoading && engine::Input::GetKeyDown(engine::Key::N) &&
+    if (!rp.IsLoading && engine::Input::GetKeyDown(debug_keys::NewGame) &&
         GetLayer(UIType::HomeUI) == nullptr) {
         rp.SetTutorialOff(true);
         RuntimeParam::NowGameType = GameType::Normal;
@@ -146,7 +147,7 @@ void UiManager::Update() {
         mFacade->SetGameState(GameStateType::Replay);
     }
     // Until the revive offer exists, R watches the revive video when the game offers one.
-    if (!rp.IsLoading && engine::Input::GetKeyDown(engine::Key::R) &&
+    if (!rp.IsLoading && engine::Input::GetKeyDown(debug_keys::WatchVideo) &&
         GetLayer(UIType::ContinueUI) == nullptr &&
         mFacade->gameStateManager()->CurrentState() == GameStateType::Revive &&
         rp.RewardState == -1) {

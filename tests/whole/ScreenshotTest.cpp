@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/GameFonts.h"
 #include "assets/LocalLanguage.h"
 #include "engine/app/SceneManager.h"
 #include "engine/base/Log.h"
@@ -28,7 +29,8 @@ namespace {
 engine::SdlOffscreen* Offscreen() {
     static std::unique_ptr<engine::SdlOffscreen> offscreen;
     if (!offscreen) {
-        offscreen = std::make_unique<engine::SdlOffscreen>();
+        offscreen = std::make_unique<engine::SdlOffscreen>(engine::SdlOffscreen::Kind::Software,
+                                                           GameFonts::Default());
     }
     return offscreen.get();
 }

@@ -11,6 +11,7 @@
 #include "board/Item.h"
 #include "board/ItemController.h"
 #include "core/AdTypes.h"
+#include "core/DebugKeys.h"
 #include "core/PropType.h"
 #include "engine/input/Input.h"
 #include "flow/GameStateManager.h"
@@ -38,7 +39,7 @@ class Bot {
         if (state == GameStateType::Gohome || state == GameStateType::Over) {
             if (++mIdleFrames > 90) {  // as a player reading the end screen
                 mIdleFrames = 0;
-                engine::Input::PushKey(engine::Key::N);
+                engine::Input::PushKey(debug_keys::NewGame);
             }
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "assets/GameFonts.h"
 #include "engine/bundle/ImageCodec.h"
 #include "engine/sdl/SdlImageDecoder.h"
 #include "engine/sdl/SdlOffscreen.h"
@@ -13,7 +14,8 @@ void InstallSimScreenshots() {
     static std::unique_ptr<engine::SdlOffscreen> offscreen;
     GameHarness::SetScreenshotter([](int width, int height, const std::string& path) {
         if (!offscreen) {
-            offscreen = std::make_unique<engine::SdlOffscreen>();
+            offscreen = std::make_unique<engine::SdlOffscreen>(engine::SdlOffscreen::Kind::Software,
+                                                               GameFonts::Default());
         }
         return offscreen->Render(width, height) && offscreen->SavePng(path);
     });

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/DebugKeys.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "harness/GameHarness.h"
@@ -140,7 +141,7 @@ bool SimScript::RunFrame(int frame, GameHarness& h, std::string* error) {
                 f->CreateRowItems();
             }
         } else if (c.verb == "newgame") {
-            engine::Input::PushKey(engine::Key::N);
+            engine::Input::PushKey(debug_keys::NewGame);
         }
     }
     return true;

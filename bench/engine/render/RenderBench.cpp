@@ -108,7 +108,7 @@ void Frame(benchmark::State& state, SdlOffscreen::Kind kind, bool turned) {
     const int h = w * 16 / 9;
     Input::SetScreenSize(w, h);
     BuildScene(turned);
-    SdlOffscreen shot(kind, FontSet::FromFolder(PLONKIT_BENCH_FONT_DIR));
+    SdlOffscreen shot(kind, FontSet::FromFolder(PLONKIT_BENCH_FONT_DIR, PLONKIT_BENCH_FONT_PREFIX));
     if (!shot.Render(w, h)) {
         state.SkipWithError("no renderer");
         return;
@@ -190,7 +190,8 @@ void BM_LoadingScreen(benchmark::State& state) {
     if (Text* t = label != nullptr ? label->GetComponent<Text>() : nullptr) {
         t->text = "Loading...";
     }
-    SdlOffscreen shot(SdlOffscreen::Kind::Software, FontSet::FromFolder(PLONKIT_BENCH_FONT_DIR));
+    SdlOffscreen shot(SdlOffscreen::Kind::Software,
+                      FontSet::FromFolder(PLONKIT_BENCH_FONT_DIR, PLONKIT_BENCH_FONT_PREFIX));
     shot.Render(w, h);
     if (const char* out = std::getenv("PLONKIT_BENCH_SHOT")) {
         shot.SavePng(std::string(out) + "/loading-" + std::to_string(w) + ".png");

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "assets/GameFonts.h"
 #include "board/ItemController.h"
 #include "board_model/ItemEffect.h"
 #include "engine/base/Log.h"
@@ -59,7 +60,7 @@ void DrawFullBoard(benchmark::State& state, engine::SdlOffscreen::Kind kind, int
         return;
     }
     h->Step(120);  // the entry effect is over
-    engine::SdlOffscreen shot(kind);
+    engine::SdlOffscreen shot(kind, GameFonts::Default());
     ItemEffect* fx = h->Facade()->itemController()->itemEffect();
     int frame = 0;
     for (auto _ : state) {

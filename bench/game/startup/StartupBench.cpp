@@ -18,6 +18,7 @@
 #include <string>
 
 #include "assets/AssetBundleManager.h"
+#include "assets/GameFonts.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
@@ -61,7 +62,7 @@ void BM_FirstDrawnFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto h = std::make_unique<GameHarness>();
         h->Step();
-        engine::SdlOffscreen shot;
+        engine::SdlOffscreen shot(engine::SdlOffscreen::Kind::Software, GameFonts::Default());
         if (!shot.Render(kWidth, kHeight)) {
             state.SkipWithError("no software renderer");
             break;
@@ -157,7 +158,7 @@ void BM_LoadingScreenFrame(benchmark::State& state) {
     gOtherRan = true;
     Quiet();
     LoadingScreen screen;
-    engine::SdlOffscreen shot;
+    engine::SdlOffscreen shot(engine::SdlOffscreen::Kind::Software, GameFonts::Default());
     if (!screen.Ok() || !shot.Render(kWidth, kHeight)) {
         state.SkipWithError("no loading screen");
         return;
@@ -181,7 +182,7 @@ void BM_PeakMemoryLoadingScreen(benchmark::State& state) {
         HarnessConfig cfg;
         cfg.ioWaitMs = 0;
         GameHarness game(cfg);
-        engine::SdlOffscreen shot;
+        engine::SdlOffscreen shot(engine::SdlOffscreen::Kind::Software, GameFonts::Default());
         bool seen = false;
         for (int frame = 0; frame < 60 * 8 && !seen; ++frame) {
             game.Step();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/FontSet.h"
+#include "engine/render/FontSet.h"
 
 namespace engine {
 namespace {
@@ -77,14 +77,17 @@ TEST(FontCoverageTest, ShippedFontsStaySmallAndAreFound) {
         total += e.file_size();
     }
     EXPECT_LT(total, uintmax_t{4} << 20);
-    FontSet set = FontSet::FromFolder(PLONKIT_TEST_FONT_DIR);
+    FontSet set = FontSet::FromFolder(PLONKIT_TEST_FONT_DIR, PLONKIT_TEST_FONT_PREFIX);
     using S = FontLanguage::Script;
     EXPECT_NE(set.For(S::Japanese).regular.path.find("plonkit-jp-regular"), std::string::npos);
     EXPECT_NE(set.For(S::SimplifiedChinese).bold.path.find("plonkit-sc-bold"), std::string::npos);
     EXPECT_NE(set.For(S::TraditionalChinese).regular.path.find("plonkit-tc-regular"),
               std::string::npos);
     EXPECT_FALSE(set.For(S::Other).regular.path.empty());
-    EXPECT_TRUE(FontSet::FromFolder("/nonexistent").Empty());
+    EXPECT_TRUE(FontSet::FromFolder("/nonexistent", PLONKIT_TEST_FONT_PREFIX).Empty());
+    EXPECT_TRUE(FontSet::FromFolder(PLONKIT_TEST_FONT_DIR, "other").Empty())
+        << "only the files of the prefix the game names";
+    EXPECT_TRUE(FontSet::FromCollections("/nonexistent.ttc", "/nonexistent-bold.ttc").Empty());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "engine/sdl/SdlOffscreen.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "tests/engine/EngineTest.h"
+#include "tests/engine/render/TestFonts.h"
 
 namespace engine {
 namespace {
@@ -66,10 +67,7 @@ std::shared_ptr<Sprite> SpriteOf(std::shared_ptr<Texture2D> t, float border = 0.
     return s;
 }
 
-FontSet TestFonts() {
-    FontSet shipped = FontSet::FromFolder(PLONKIT_TEST_FONT_DIR);
-    return shipped.Empty() ? FontSet::System() : shipped;
-}
+using testing::TestFonts;
 
 // A picture read back from its PNG file.
 class Picture {

@@ -21,12 +21,15 @@ using testing::EngineTest;
 
 class SdlAppTest : public EngineTest {
   protected:
+    static constexpr Key kBoundKey = AppKey(3);
+
     void SetUp() override {
         EngineTest::SetUp();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         SdlAppConfig config;
         config.audio = false;
         config.vsync = false;
+        config.letterKeys = {{'r', kBoundKey}};
         ASSERT_TRUE(mApp.Init(config));
     }
     void TearDown() override {
@@ -131,10 +134,12 @@ TEST_F(SdlAppTest, BackKeysAndOthers) {
     mApp.HandleEvent(KeyDown(SDLK_AC_BACK));
     mApp.HandleEvent(KeyDown(SDLK_BACKSPACE));
     mApp.HandleEvent(KeyDown(SDLK_r));
+    mApp.HandleEvent(KeyDown(SDLK_q));
     mApp.RunFrame();
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape)) << "Android's back key";
     EXPECT_TRUE(Input::GetKeyDown(Key::Backspace));
-    EXPECT_TRUE(Input::GetKeyDown(Key::R));
+    EXPECT_TRUE(Input::GetKeyDown(kBoundKey)) << "a letter the game binds is its own key";
+    EXPECT_FALSE(Input::GetKeyDown(AppKey(0))) << "an unbound letter is no key";
     mApp.HandleEvent(KeyDown(SDLK_ESCAPE, 1));
     mApp.RunFrame();
     EXPECT_FALSE(Input::GetKeyDown(Key::Escape)) << "key repeat is not a press";

@@ -14,14 +14,12 @@
 #include "engine/scene/Graphic.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlTextRenderer.h"
+#include "tests/engine/render/TestFonts.h"
 
 namespace engine {
 namespace {
 
-FontSet TestFonts() {
-    FontSet shipped = FontSet::FromFolder(PLONKIT_TEST_FONT_DIR);
-    return shipped.Empty() ? FontSet::System() : shipped;
-}
+using testing::TestFonts;
 
 std::string Join(const std::vector<std::string>& lines, const std::string& sep) {
     std::string s;

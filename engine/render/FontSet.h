@@ -1,7 +1,7 @@
 #pragma once
 // Which font file (and face inside it) draws which language. Han characters differ between
 // Japanese, Simplified and Traditional Chinese, so each has its own face; every other
-// language takes the default face (Noto Sans CJK covers Latin and Cyrillic too).
+// language takes the default face. The game says which files these are.
 #include <string>
 
 #include "engine/render/FontLanguage.h"
@@ -19,6 +19,13 @@ struct FontPair {
     FontFace bold;
 };
 
+// Face indexes of the three Han forms inside one font collection.
+struct CollectionFaces {
+    long japanese = 0;
+    long simplifiedChinese = 2;
+    long traditionalChinese = 3;
+};
+
 class FontSet {
   public:
     void Set(FontLanguage::Script script, FontPair faces);
@@ -26,13 +33,13 @@ class FontSet {
     const FontPair& For(FontLanguage::Script script) const;
     bool Empty() const;
 
-    // The build's subsets: plonkit-{jp,sc,tc}-{regular,bold}.otf in `dir`; missing files are
-    // left out. The default face is the Japanese one (any face would do).
-    static FontSet FromFolder(const std::string& dir);
-    // Debian's Noto Sans CJK collections (faces 0 JP, 2 SC, 3 TC).
-    static FontSet System();
-    // The shipped fonts ({streaming assets}/Fonts) when there are any, else the system's.
-    static FontSet Default();
+    // One file per Han form: <dir>/<prefix>-{jp,sc,tc}-{regular,bold}.otf; missing files
+    // are left out. The default face is the first form found (any would do for the rest).
+    static FontSet FromFolder(const std::string& dir, const std::string& prefix);
+    // Two collections (regular, bold) holding all three forms; empty when the regular one
+    // is missing. The default face is the Japanese one.
+    static FontSet FromCollections(const std::string& regular, const std::string& bold,
+                                   CollectionFaces faces = {});
 
   private:
     FontPair mFaces[4];  // by FontLanguage::Script

@@ -2,8 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
-
-#include "engine/base/Paths.h"
+#include <utility>
 
 namespace engine {
 namespace {
@@ -49,13 +48,13 @@ bool FontSet::Empty() const {
     return true;
 }
 
-FontSet FontSet::FromFolder(const std::string& dir) {
+FontSet FontSet::FromFolder(const std::string& dir, const std::string& prefix) {
     using S = FontLanguage::Script;
     FontSet set;
     const std::pair<S, const char*> faces[] = {
         {S::Japanese, "jp"}, {S::SimplifiedChinese, "sc"}, {S::TraditionalChinese, "tc"}};
     for (const auto& [script, tag] : faces) {
-        std::string base = dir + "/plonkit-" + tag;
+        std::string base = dir + "/" + prefix + "-" + tag;
         FontPair pair{FaceIfExists(base + "-regular.otf", 0), FaceIfExists(base + "-bold.otf", 0)};
         if (!pair.regular.path.empty()) {
             set.Set(script, pair);
@@ -71,26 +70,21 @@ FontSet FontSet::FromFolder(const std::string& dir) {
     return set;
 }
 
-FontSet FontSet::System() {
+FontSet FontSet::FromCollections(const std::string& regular, const std::string& bold,
+                                 CollectionFaces faces) {
     using S = FontLanguage::Script;
-    const std::string dir = "/usr/share/fonts/opentype/noto/";
-    const std::string regular = dir + "NotoSansCJK-Regular.ttc";
-    const std::string bold = dir + "NotoSansCJK-Bold.ttc";
     FontSet set;
     if (!Exists(regular)) {
         return set;
     }
-    const std::pair<S, long> faces[] = {
-        {S::Japanese, 0}, {S::SimplifiedChinese, 2}, {S::TraditionalChinese, 3}, {S::Other, 0}};
-    for (const auto& [script, index] : faces) {
+    const std::pair<S, long> byScript[] = {{S::Japanese, faces.japanese},
+                                           {S::SimplifiedChinese, faces.simplifiedChinese},
+                                           {S::TraditionalChinese, faces.traditionalChinese},
+                                           {S::Other, faces.japanese}};
+    for (const auto& [script, index] : byScript) {
         set.Set(script, {FontFace{regular, index}, FaceIfExists(bold, index)});
     }
     return set;
-}
-
-FontSet FontSet::Default() {
-    FontSet shipped = FromFolder(Paths::StreamingAssetsPath() + "/Fonts");
-    return shipped.Empty() ? System() : shipped;
 }
 
 }  // namespace engine
