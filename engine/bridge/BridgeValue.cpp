@@ -1,7 +1,8 @@
 #include "BridgeValue.h"
 
-#include <charconv>
 #include <limits>
+
+#include "engine/base/FloatText.h"
 
 namespace engine {
 namespace {
@@ -13,19 +14,13 @@ struct Overload : Fs... {
 template <class... Fs>
 Overload(Fs...) -> Overload<Fs...>;
 
-std::string FloatText(float f) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof(buf), f);
-    return std::string(buf, res.ptr);
-}
-
 }  // namespace
 
 std::string Describe(const BridgeArg& arg) {
     return std::visit(Overload{
                           [](int32_t v) { return "int:" + std::to_string(v); },
                           [](int64_t v) { return "long:" + std::to_string(v); },
-                          [](float v) { return "float:" + FloatText(v); },
+                          [](float v) { return "float:" + ShortestFloatText(v); },
                           [](const std::string& v) { return "text:" + v; },
                           [](const BridgeTexts& v) {
                               std::string s = "texts:[";

@@ -9,7 +9,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -25,6 +24,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -477,11 +477,7 @@ double ForJson(float f) {
     if (!std::isfinite(f)) {
         return static_cast<double>(f);
     }
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    double d = static_cast<double>(f);
-    std::from_chars(buf, res.ptr, d);
-    return d;
+    return ParseDouble(ShortestFloatText(f)).value_or(static_cast<double>(f));
 }
 
 }  // namespace
