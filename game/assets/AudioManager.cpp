@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/Seams.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "record/RuntimeParam.h"
-#include "shell/GameFacade.h"
 
 AudioManager::AudioManager(const AudioManager& o)
     : engine::BehaviourOf<AudioManager>(o),
@@ -41,8 +41,7 @@ std::shared_ptr<engine::AudioClip> AudioManager::GetAudioClip(int id) {
     if (path == audioPathDict.end()) {
         return nullptr;
     }
-    GameFacade* facade = GameFacade::GetInstance();
-    auto clip = facade != nullptr ? facade->LoadAsset<engine::AudioClip>(path->second) : nullptr;
+    auto clip = seams::Assets().LoadAsset<engine::AudioClip>(path->second);
     if (clip) {
         audioClipDict[id] = clip;
     }

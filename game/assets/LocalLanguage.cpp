@@ -6,7 +6,6 @@
 #include "engine/base/Paths.h"
 #include "engine/bundle/Background.h"
 #include "engine/render/FontLanguage.h"
-#include "services/SDKManager.h"
 
 namespace {
 
@@ -96,8 +95,8 @@ LanguageType LocalLanguage::LanguageFor(std::string_view lang) {
     return t;
 }
 
-void LocalLanguage::BindLanguageType() {
-    NowLanguage = LanguageFor(SDKManager::GetLocalLanguage());
+void LocalLanguage::BindLanguageType(std::string_view deviceLanguage) {
+    NowLanguage = LanguageFor(deviceLanguage);
     // Han characters take the shapes of the chosen language.
     switch (NowLanguage) {
         case LanguageType::ChineseCN:
@@ -157,8 +156,8 @@ std::vector<std::string> LocalLanguage::ParseTable(std::string_view raw, Languag
     return texts;
 }
 
-engine::Job LocalLanguage::ReadLocalText() {
-    BindLanguageType();
+engine::Job LocalLanguage::ReadLocalText(std::string deviceLanguage) {
+    BindLanguageType(deviceLanguage);
     auto req = engine::FileRequest::Read(engine::Paths::StreamingAssetsPath() + "/Txt/Local.txt");
     while (!req->IsDone()) {
         co_await engine::NextFrame{};

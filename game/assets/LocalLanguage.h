@@ -23,11 +23,13 @@ class LocalLanguage {
     static inline bool IsLodingEnd = false;
     static inline LanguageType NowLanguage = LanguageType::English;
 
-    // Chooses NowLanguage from the device language (SDKManager::GetLocalLanguage).
-    static void BindLanguageType();
+    // Chooses NowLanguage from the device language as the native SDK reports it (the
+    // shell asks the services for it).
+    static void BindLanguageType(std::string_view deviceLanguage);
     static LanguageType LanguageFor(std::string_view deviceLanguage);
-    // Reads "{streaming}/Txt/Local.txt" across frames; sets IsLodingEnd when done.
-    static engine::Job ReadLocalText();
+    // Chooses the language, then reads "{streaming}/Txt/Local.txt" across frames; sets
+    // IsLodingEnd when done.
+    static engine::Job ReadLocalText(std::string deviceLanguage);
     // Splits and filters the table's text into the chosen column's texts.
     static std::vector<std::string> ParseTable(std::string_view text, LanguageType column);
     // The text of that number, or the empty text.

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "board/BoardServices.h"
+#include "board/IItemModel.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
-#include "board_model/ItemModel.h"
 #include "engine/scene/Node.h"
 
 IItemState::IItemState(Item* item, ItemStateType type)

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "board/BoardServices.h"
+#include "board/IItemEffect.h"
 #include "board/ItemController.h"
 #include "board/ItemStateControl.h"
 #include "board/ItemStateDrag.h"
 #include "board/ItemStates.h"
-#include "board_model/ItemEffect.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
@@ -90,7 +90,7 @@ void Item::SetNumber(int num) {
     if (mImg != nullptr) {
         Show(mImg->GetNode(), true);
     }
-    ItemEffect* effect = mItemController != nullptr ? mItemController->itemEffect() : nullptr;
+    IItemEffect* effect = mItemController != nullptr ? mItemController->itemEffect() : nullptr;
     if (num == PropStarNumber) {
         if (mImg != nullptr) {
             mImg->SetSprite(board::LoadSprite("Block_star"));
@@ -254,7 +254,7 @@ void Item::UseProp1Event(float delay) {
         if (alive.expired() || life != mInitCount || NowState() == ItemStateType::Delete) {
             return;  // merged away or recycled meanwhile
         }
-        ItemEffect* effect = mItemController != nullptr ? mItemController->itemEffect() : nullptr;
+        IItemEffect* effect = mItemController != nullptr ? mItemController->itemEffect() : nullptr;
         if (mNumber == BubbileID) {
             if (effect != nullptr) {
                 effect->ShowBubbleRemoveEffect(mPosIndex);

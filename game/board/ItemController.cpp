@@ -6,19 +6,18 @@
 #include <algorithm>
 
 #include "board/BoardServices.h"
-#include "board/GameTutorial.h"
+#include "board/IGameTutorial.h"
+#include "board/IItemEffect.h"
+#include "board/IItemModel.h"
+#include "board/IItemView.h"
 #include "board/Item.h"
-#include "board_model/ItemEffect.h"
-#include "board_model/ItemModel.h"
-#include "board_model/ItemView.h"
 #include "core/GameStateType.h"
+#include "core/Seams.h"
 #include "core/UIType.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Node.h"
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
-#include "shell/GameFacade.h"
-#include "ui/UiManager.h"
 
 ItemController::ItemController() = default;
 
@@ -33,15 +32,17 @@ ItemController::~ItemController() {
 
 void ItemController::Init() {
     IManager::Init();
-    mUiManager = mFacade != nullptr ? mFacade->uiManager() : nullptr;
+    mUiManager = seams::Current<ILayers>();
     mDeleteItems.clear();
     mItems.clear();
-    ItemModel::GetInstance().SetItems(&mItems);
-    mItemView = std::make_unique<ItemView>(this, &mItems);
-    mItemParent = mItemView->ItemParent();
-    mItemTemplate = mItemView->ItemTemplate();
-    mItemEffect = std::make_unique<ItemEffect>(this, mItemView->transform());
-    mGameTutorial = std::make_unique<GameTutorial>(&mItems, mItemView->transform());
+    board::IBoardParts& parts = board::Parts();
+    parts.Model().SetItems(&mItems);
+    mItemView = parts.MakeView(this, &mItems);
+    engine::Node* area = mItemView ? mItemView->transform() : nullptr;
+    mItemParent = mItemView ? mItemView->ItemParent() : nullptr;
+    mItemTemplate = mItemView ? mItemView->ItemTemplate() : nullptr;
+    mItemEffect = parts.MakeEffect(this, area);
+    mGameTutorial = parts.MakeTutorial(&mItems, area);
     mIsInit = true;
 }
 
@@ -68,9 +69,7 @@ void ItemController::Update() {
             board::Model().SaveItemData();
         } else if (mCanCreateRowItems) {
             mCanCreateRowItems = false;
-            if (mFacade != nullptr) {
-                mFacade->ResetProgress();
-            }
+            seams::Layers().ResetProgress();
             RunCreateRowItems();
             board::Model().SaveItemData();
         } else if (mAfterCheckMergeTo20) {
@@ -102,8 +101,8 @@ void ItemController::Update() {
             }
             if (watched) {
                 AfterContinue();
-            } else if (mFacade != nullptr) {
-                mFacade->SetGameState(GameStateType::Over);
+            } else {
+                seams::Flow().SetState(GameStateType::Over);
             }
         }
     }

@@ -17,10 +17,10 @@ class Node;
 class Template;
 }  // namespace engine
 class Item;
-class ItemView;
-class ItemEffect;
-class GameTutorial;
-class UiManager;
+class IItemView;
+class IItemEffect;
+class IGameTutorial;
+class ILayers;
 
 class ItemController : public IManager, public IBoard {
   public:
@@ -71,9 +71,9 @@ class ItemController : public IManager, public IBoard {
     engine::Vec3 GetItemPosByPropTutorial() const override;
 
     // ---- parts and flags (the effects, the simulator's dump and tests read them)
-    ItemEffect* itemEffect() const { return mItemEffect.get(); }
-    ItemView* itemView() const { return mItemView.get(); }
-    GameTutorial* gameTutorial() const { return mGameTutorial.get(); }
+    IItemEffect* itemEffect() const { return mItemEffect.get(); }
+    IItemView* itemView() const { return mItemView.get(); }
+    IGameTutorial* gameTutorial() const { return mGameTutorial.get(); }
     bool AfterFalldownFlag() const { return mAfterFalldown; }
     bool CanCreateRowItemsFlag() const { return mCanCreateRowItems; }
     bool AfterCheckMergeTo20Flag() const { return mAfterCheckMergeTo20; }
@@ -120,12 +120,12 @@ class ItemController : public IManager, public IBoard {
     std::vector<Item*> mDeleteItems;
     std::vector<std::unique_ptr<Item>> mAllItems;  // owns every piece ever made
 
-    UiManager* mUiManager = nullptr;
+    ILayers* mUiManager = nullptr;                    // the registered layer manager, or none
     engine::Node* mItemParent = nullptr;              // the view's "Items"
     std::shared_ptr<engine::Template> mItemTemplate;  // the view's piece template
-    std::unique_ptr<ItemView> mItemView;
-    std::unique_ptr<ItemEffect> mItemEffect;
-    std::unique_ptr<GameTutorial> mGameTutorial;
+    std::unique_ptr<IItemView> mItemView;
+    std::unique_ptr<IItemEffect> mItemEffect;
+    std::unique_ptr<IGameTutorial> mGameTutorial;
     bool mAfterFalldown = false;
     bool mCanCreateRowItems = false;
     bool mAfterCheckMergeTo20 = false;

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "board/BoardServices.h"
-#include "board/GameTutorial.h"
+#include "board/IGameTutorial.h"
+#include "board/IItemEffect.h"
+#include "board/IItemModel.h"
+#include "board/IItemView.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
-#include "board_model/ItemEffect.h"
-#include "board_model/ItemModel.h"
-#include "board_model/ItemView.h"
 #include "core/AdTypes.h"
 #include "core/GameStateType.h"
+#include "core/Seams.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
@@ -21,8 +22,6 @@
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
 #include "services/SDKManager.h"
-#include "shell/GameFacade.h"
-#include "ui/UiManager.h"
 
 namespace {
 
@@ -194,7 +193,7 @@ void ItemController::DropSelectedAndClear() {
 void ItemController::FlyCopies(const std::vector<int>& cells, const std::string& sprite,
                                std::function<void()> arrive, std::function<void()> last) {
     std::shared_ptr<engine::Template> tpl = board::LoadTemplate("CopyItem");
-    engine::Node* canvas = mFacade != nullptr ? mFacade->GameCanvas() : nullptr;
+    engine::Node* canvas = seams::Shell().GameCanvas();
     const RuntimeParam& rp = RuntimeParam::GetInstance();
     auto remaining = std::make_shared<size_t>(cells.size());
     std::weak_ptr<int> alive = mAlive;
@@ -341,14 +340,12 @@ void ItemController::GameOver() {
                                  SDKManager::Props{IsDaily() ? "end_daily" : "end"});
     }
     // Asked every time: this also makes the revive the current reward purpose.
-    const bool ready = mFacade != nullptr && mFacade->IsFetchReward(RewardType::Revive);
+    const bool ready = seams::Ads().IsFetchReward(RewardType::Revive);
     if (rp.NowContinueCount() > 0 && ready) {
         rp.SetNowContinueCount(rp.NowContinueCount() - 1);
-        if (mFacade != nullptr) {
-            mFacade->SetGameState(GameStateType::Revive);
-        }
-    } else if (mFacade != nullptr) {
-        mFacade->SetGameState(GameStateType::Over);
+        seams::Flow().SetState(GameStateType::Revive);
+    } else {
+        seams::Flow().SetState(GameStateType::Over);
     }
 }
 

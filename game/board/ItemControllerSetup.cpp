@@ -6,17 +6,17 @@
 #include <string>
 
 #include "board/BoardServices.h"
-#include "board/GameTutorial.h"
+#include "board/IGameTutorial.h"
+#include "board/IItemModel.h"
+#include "board/IItemView.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
 #include "board/SavedBoardReader.h"
-#include "board_model/ItemModel.h"
-#include "board_model/ItemView.h"
+#include "core/Seams.h"
 #include "engine/base/Random.h"
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
-#include "shell/GameFacade.h"
 
 namespace {
 
@@ -68,9 +68,7 @@ std::vector<int> DistinctDraws(int count, int lo, int hi) {
 
 void ItemController::CreateItemsByReplay() {
     SDKManager::AddDayStartLevel();
-    if (mFacade != nullptr) {
-        mFacade->InitReward();
-    }
+    seams::Ads().InitReward();
     RuntimeParam::GetInstance().SetNowContinueCount(AdManager::CanContinueCount);
     mCanShow20UI = true;
     mCanShow15UI = true;
@@ -83,27 +81,21 @@ void ItemController::CreateItemsByReplay() {
 void ItemController::CreateItemsByLastGame() {
     RuntimeParam& rp = RuntimeParam::GetInstance();
     SDKManager::AddDayStartLevel();
-    if (mFacade != nullptr) {
-        mFacade->InitReward();
-    }
+    seams::Ads().InitReward();
     rp.SetLastGameContinueCount(rp.LastGameContinueCount() + 1);
     SDKManager::SendTGAUserProperties("continue", std::to_string(rp.LastGameContinueCount()));
     // 15 while the saved links are restored: groups of 4 (3 in a daily game).
     rp.SetNowNumber(15);
-    if (mFacade != nullptr) {
-        mFacade->ResetProgress();
-    }
+    seams::Layers().ResetProgress();
     DeleteAllItems();
-    ItemModel& model = board::Model();
+    IItemModel& model = board::Model();
     CreateItemByPosAndNum(board::ParseSavedPieces(model.LastItemData()));
     for (const auto& [a, b] : board::ParseSavedLinks(model.LastItemConnect())) {
         ConnectItem(a, b);
     }
     RefreshAllNeighbors();
     RefreshBestNumber();
-    if (mFacade != nullptr) {
-        mFacade->ResetProgress();
-    }
+    seams::Layers().ResetProgress();
     if (rp.NowNumber() > 14) {
         mCanShow15UI = false;
     }
@@ -111,9 +103,7 @@ void ItemController::CreateItemsByLastGame() {
 
 void ItemController::CreateItemsByTutorial() {
     SDKManager::AddDayStartLevel();
-    if (mFacade != nullptr) {
-        mFacade->InitReward();
-    }
+    seams::Ads().InitReward();
     RuntimeParam::GetInstance().SetNowContinueCount(AdManager::CanContinueCount);
     mCanShow20UI = true;
     mCanShow15UI = true;
@@ -121,7 +111,9 @@ void ItemController::CreateItemsByTutorial() {
         mGameTutorial->StartTutorial();
     }
     DeleteAllItems();
-    CreateItemByPosAndNum(GameTutorial::GetTutorialPos());
+    if (mGameTutorial) {
+        CreateItemByPosAndNum(mGameTutorial->GetTutorialPos());
+    }
     RefreshBestNumber();
     if (mGameTutorial) {
         mGameTutorial->DeleteTutorialTxt();
@@ -471,7 +463,7 @@ void ItemController::RunCreateRowItems() {
         return;
     }
     if (mGameTutorial && mGameTutorial->CanCreateFirstRow()) {
-        CreateItemByPosAndNum(GameTutorial::GetTutorialPosByFirstCreateRow());
+        CreateItemByPosAndNum(mGameTutorial->GetTutorialPosByFirstCreateRow());
         RefreshAllNeighbors();
     } else {
         board::PooledList<int> nums;

@@ -4,10 +4,9 @@
 #include <limits>
 
 #include "board/BoardServices.h"
-#include "board/GameTutorial.h"
+#include "board/IItemModel.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
-#include "board_model/ItemModel.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "record/RuntimeParam.h"

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "board/BoardServices.h"
+#include "board/IItemEffect.h"
+#include "board/IItemModel.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
-#include "board_model/ItemEffect.h"
-#include "board_model/ItemModel.h"
+#include "core/Seams.h"
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
-#include "ui/UiManager.h"
 
 void PropManager::Init() {
     IManager::Init();
@@ -32,9 +32,7 @@ void PropManager::UserProp1(Item* item) {
         m->SetItemState(ItemStateType::Idle);  // the touch put the group into Drag
     }
     rp.NowPropPercent -= 6;
-    if (UiManager* ui = board::Ui()) {
-        ui->RefreshPropPercent();
-    }
+    seams::Layers().RefreshPropPercent();
     mDeleteItems.clear();
     mDeleteItems[0].push_back(item);
     for (Item* x : *mItems) {
@@ -47,7 +45,7 @@ void PropManager::UserProp1(Item* item) {
             mDeleteItems[std::abs(x->Col() - item->Col())].push_back(x);
         }
     }
-    if (ItemEffect* effect = mItemController->itemEffect()) {
+    if (IItemEffect* effect = mItemController->itemEffect()) {
         effect->ShowProp1Effect(item->PosIndex());
     }
     float lastDelay = 0.0f;
@@ -70,9 +68,7 @@ void PropManager::UserProp1(Item* item) {
         RuntimeParam& r = RuntimeParam::GetInstance();
         controller->RefreshAllNeighbors();
         controller->CheckRemoveBubble();
-        if (UiManager* ui = board::Ui()) {
-            ui->SetScore(r.NowScore);
-        }
+        seams::Layers().SetScore(r.NowScore);
         controller->AfterAllFalldown();
         controller->CheckCanCreateRowItems();
         board::Model().SaveItemData();

@@ -5,10 +5,9 @@
 
 #include "board/ItemController.h"
 #include "core/PropType.h"
+#include "core/Seams.h"
 #include "engine/scene/Node.h"
 #include "record/RuntimeParam.h"
-#include "shell/GameFacade.h"
-#include "ui/UiManager.h"
 
 void TouchController::Awake() {
     mRectTransform = GetNode();
@@ -18,10 +17,8 @@ void TouchController::OnPointerDown(const engine::PointerEvent& e) {
     if (mItemController == nullptr || !mItemController->IsItemAllIdle()) {
         return;
     }
-    GameFacade* facade = GameFacade::GetInstance();
-    const bool propActive = facade != nullptr && facade->NowPropType() == PropType::Prop1;
-    UiManager* ui = facade != nullptr ? facade->uiManager() : nullptr;
-    if (!propActive && ui != nullptr && ui->IsPause()) {
+    const bool propActive = seams::Props().NowPropType() == PropType::Prop1;
+    if (!propActive && seams::Layers().IsPause()) {
         return;
     }
     const engine::Vec3 point = e.worldPosition;
@@ -29,7 +26,7 @@ void TouchController::OnPointerDown(const engine::PointerEvent& e) {
     Item* selected = mItemController->SelectItem(point);
     if (propActive) {
         mCanMoveByProp = false;
-        facade->UserProp1(selected);
+        seams::Shell().UserProp1(selected);
     } else {
         mCanMoveByProp = true;
         mItemController->DragToPosition(point);

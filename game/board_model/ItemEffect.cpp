@@ -3,9 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "assets/AudioManager.h"
+#include "board/BoardServices.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
+#include "core/Seams.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Asset.h"
@@ -14,8 +15,6 @@
 #include "engine/scene/ParticleBurst.h"
 #include "engine/scene/TemplateReader.h"
 #include "record/RuntimeParam.h"
-#include "shell/GameFacade.h"
-#include "ui/UiManager.h"
 
 namespace {
 
@@ -27,23 +26,11 @@ constexpr float kStreakCellTurn = 60.0f;
 constexpr float kStarFlightTurn = 7.2f;
 
 std::shared_ptr<engine::Template> LoadTemplate(const char* name) {
-    GameFacade* facade = GameFacade::GetInstance();
-    auto tpl = facade != nullptr ? facade->LoadAsset<engine::Template>(name) : nullptr;
+    auto tpl = seams::Assets().LoadAsset<engine::Template>(name);
     if (!tpl) {
         engine::Log::Error(std::string("ItemEffect: missing template ") + name);
     }
     return tpl;
-}
-
-void PlaySound(int id) {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(id);
-    }
-}
-
-UiManager* Ui() {
-    GameFacade* facade = GameFacade::GetInstance();
-    return facade != nullptr ? facade->uiManager() : nullptr;
 }
 
 void SetBurstColor(engine::Node* node, engine::Color color) {
@@ -119,8 +106,7 @@ void ItemEffect::Update() {
             burst->SetActive(false);
         }
     }
-    UiManager* ui = Ui();
-    const bool pause = ui != nullptr && ui->IsPause();
+    const bool pause = seams::Layers().IsPause();
     for (auto& [highlight, owner] : mPropBlockEffects) {
         if (owner != nullptr && highlight->ActiveSelf() == pause) {
             highlight->SetActive(!pause);
@@ -195,8 +181,7 @@ void ItemEffect::ShowNewNumberEffect(Item* item, int posIndex, int num) {
     if (auto* img = copy->GetComponent<engine::Image>()) {
         const std::string sprite = num == Item::PropStarNumber ? std::string("Block_star")
                                                                : "Block_" + std::to_string(num);
-        GameFacade* facade = GameFacade::GetInstance();
-        img->SetSprite(facade != nullptr ? facade->LoadAsset<engine::Sprite>(sprite) : nullptr);
+        img->SetSprite(seams::Assets().LoadAsset<engine::Sprite>(sprite));
     }
 
     engine::Tween seq = engine::tween::Sequence();
@@ -267,7 +252,7 @@ void ItemEffect::ShowBubbleRemoveEffect(int posIndex) {
     burst->SetActive(true);
     engine::Tween seq = engine::tween::Sequence();
     seq.AppendInterval(0.2f);
-    seq.AppendCallback([] { PlaySound(kBubbleSound); });
+    seq.AppendCallback([] { board::PlaySound(kBubbleSound); });
     seq.AppendInterval(0.8f);
     seq.AppendCallback([burst] { burst->SetActive(false); });
     seq.SetLink(burst);
@@ -318,14 +303,10 @@ engine::Job ItemEffect::PropMoveRoutine(std::weak_ptr<int> alive, ItemEffect* se
 }
 
 void ItemEffect::OnPropMoveEnd() {
-    PlaySound(kPropArriveSound);
-    if (UiManager* ui = Ui()) {
-        ui->RefreshPropPercent();
-        ui->ShowGetProp1Effect();
-    }
-    if (GameFacade* facade = GameFacade::GetInstance()) {
-        facade->CheckPropTutorial();
-    }
+    board::PlaySound(kPropArriveSound);
+    seams::Layers().RefreshPropPercent();
+    seams::Layers().ShowGetProp1Effect();
+    seams::Shell().CheckPropTutorial();
 }
 
 void ItemEffect::ShowProp1Effect(int startIndex) {
@@ -409,8 +390,7 @@ void ItemEffect::ShowPropBlockEffect(Item* item) {
     node->SetLocalScale(engine::Vec3::One());
     node->SetLocalPosition(engine::Vec3::Zero());
     // The same rule as the upkeep's, so that a highlight taken from the pool shows at once.
-    UiManager* ui = Ui();
-    node->SetActive(ui == nullptr || !ui->IsPause());
+    node->SetActive(!seams::Layers().IsPause());
 }
 
 void ItemEffect::HidePropBlockEffect(Item* item) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/IItemEffect.h"
 #include "engine/base/Math.h"
 #include "engine/jobs/Job.h"
 #include "engine/tween/Tween.h"
@@ -18,20 +19,20 @@ class Template;
 class ItemController;
 class Item;
 
-class ItemEffect {
+class ItemEffect : public IItemEffect {
   public:
     ItemEffect(ItemController* controller, engine::Node* gameArea);
-    ~ItemEffect();
+    ~ItemEffect() override;
 
-    void Update();
-    void ShowMergeEffect(int posIndex, int num);
-    void ShowNewNumberEffect(Item* item, int posIndex, int num);
-    void ShowComboEffect(int comboCount);
-    void ShowBubbleRemoveEffect(int posIndex);
-    void ShowPropMoveEffect(int posIndex);
-    void ShowProp1Effect(int startIndex);
-    void ShowPropBlockEffect(Item* item);
-    void HidePropBlockEffect(Item* item);
+    void Update() override;
+    void ShowMergeEffect(int posIndex, int num) override;
+    void ShowNewNumberEffect(Item* item, int posIndex, int num) override;
+    void ShowComboEffect(int comboCount) override;
+    void ShowBubbleRemoveEffect(int posIndex) override;
+    void ShowPropMoveEffect(int posIndex) override;
+    void ShowProp1Effect(int startIndex) override;
+    void ShowPropBlockEffect(Item* item) override;
+    void HidePropBlockEffect(Item* item) override;
 
     // For tests and the simulator: live instances per pool.
     size_t MergePoolSize() const { return mMergeEffects.size(); }

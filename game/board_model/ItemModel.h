@@ -17,11 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "board/IItemModel.h"
 #include "util/PeriodicWriter.h"
 
 class Item;
 
-class ItemModel {
+class ItemModel : public IItemModel {
   public:
     static constexpr int kWriterPeriodMs = 1000;
     static constexpr const char* kFileName = "/qaszv.bytes";
@@ -74,22 +75,22 @@ class ItemModel {
     // already running.
     static void SetWriterPeriodMs(int ms);
 
-    ~ItemModel();
+    ~ItemModel() override;
     ItemModel(const ItemModel&) = delete;
     ItemModel& operator=(const ItemModel&) = delete;
 
     // The board's live list of pieces (the `items` property, attached once by the board).
-    void SetItems(std::vector<Item*>* items);
+    void SetItems(std::vector<Item*>* items) override;
     // Queues a save (only once the first-game tutorial is finished).
-    void SaveItemData();
+    void SaveItemData() override;
     // The same with the pieces given as records (tools and tests without a board).
     void SaveItemRecords(std::vector<PieceRecord> pieces);
     // Queues a clear (always).
-    void ClearItemData();
+    void ClearItemData() override;
     bool CheckHaveLastBoard() const;
     int32_t LastScore() const;
-    std::string LastItemData() const;
-    std::string LastItemConnect() const;
+    std::string LastItemData() const override;
+    std::string LastItemConnect() const override;
     // The GameType of the saved game (field 3).
     int32_t GameMode() const;
     // The newest request not yet taken by the writer: true save, false clear.

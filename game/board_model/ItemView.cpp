@@ -6,6 +6,7 @@
 #include "board/Item.h"
 #include "board/ItemController.h"
 #include "board/TouchController.h"
+#include "core/Seams.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
@@ -14,7 +15,6 @@
 #include "engine/scene/TemplateReader.h"
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
-#include "shell/GameFacade.h"
 
 namespace {
 
@@ -36,18 +36,18 @@ float CellBackgroundSize() {
 
 ItemView::ItemView(ItemController* controller, std::vector<Item*>* items)
     : mItemController(controller), mItems(items) {
-    GameFacade* facade = GameFacade::GetInstance();
-    if (facade == nullptr) {
+    if (seams::Current<IShell>() == nullptr) {
         engine::Log::Error("ItemView: no game facade");
         return;
     }
-    mGameAreaTemplate = facade->LoadAsset<engine::Template>("GameArea");
-    mItemTemplate = facade->LoadAsset<engine::Template>("ItemWood");
-    if (!mGameAreaTemplate || facade->GameCanvas() == nullptr) {
+    mGameAreaTemplate = seams::Assets().LoadAsset<engine::Template>("GameArea");
+    mItemTemplate = seams::Assets().LoadAsset<engine::Template>("ItemWood");
+    engine::Node* canvas = seams::Shell().GameCanvas();
+    if (!mGameAreaTemplate || canvas == nullptr) {
         engine::Log::Error("ItemView: the game area cannot be built");
         return;
     }
-    mTransform = engine::Instantiate(mGameAreaTemplate.get(), facade->GameCanvas());
+    mTransform = engine::Instantiate(mGameAreaTemplate.get(), canvas);
     if (mTransform == nullptr) {
         return;
     }
@@ -83,7 +83,7 @@ void ItemView::BuildBackground() {
         mBgTransform->SetSize(rp.GameSize);
     }
     engine::Node* parent = mTransform->Find("ItemBgs");
-    auto bgTemplate = GameFacade::GetInstance()->LoadAsset<engine::Template>("ItemBg");
+    auto bgTemplate = seams::Assets().LoadAsset<engine::Template>("ItemBg");
     if (parent == nullptr || !bgTemplate) {
         engine::Log::Error("ItemView: no cell backgrounds");
         return;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "board/IItemView.h"
+
 namespace engine {
 class Node;
 class Template;
@@ -12,19 +14,18 @@ class Template;
 class ItemController;
 class Item;
 
-class ItemView {
+class ItemView : public IItemView {
   public:
     ItemView(ItemController* controller, std::vector<Item*>* items);
-    ~ItemView();
+    ~ItemView() override;
 
-    engine::Node* transform() const { return mTransform; }
-    engine::Node* ItemParent() const { return mItemParent; }
-    std::shared_ptr<engine::Template> ItemTemplate() const { return mItemTemplate; }
-    // False from the start of an entry effect until its last group begins to grow.
-    bool IsPushActionEnd() const { return mIsPushActionEnd; }
+    engine::Node* transform() const override { return mTransform; }
+    engine::Node* ItemParent() const override { return mItemParent; }
+    std::shared_ptr<engine::Template> ItemTemplate() const override { return mItemTemplate; }
+    bool IsPushActionEnd() const override { return mIsPushActionEnd; }
 
-    void EnterEffects(std::function<void()> callback);
-    void GameOverEffect(std::function<void()> callback);
+    void EnterEffects(std::function<void()> callback) override;
+    void GameOverEffect(std::function<void()> callback) override;
 
   private:
     void BuildBackground();

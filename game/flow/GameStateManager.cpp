@@ -1,13 +1,10 @@
 #include "GameStateManager.h"
 
+#include "core/Seams.h"
 #include "flow/GameStates.h"
-#include "shell/GameFacade.h"
 
 IGameState::IGameState(GameStateManager* manager, GameStateType type)
-    : mGameStateType(type),
-      mGameStateManager(manager),
-      mUiManager(GameFacade::GetInstance() != nullptr ? GameFacade::GetInstance()->uiManager()
-                                                      : nullptr) {}
+    : mGameStateType(type), mGameStateManager(manager), mUiManager(seams::Current<ILayers>()) {}
 
 void IGameState::SetState(GameStateType type) {
     mGameStateManager->SetState(type);

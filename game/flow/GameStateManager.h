@@ -10,7 +10,7 @@
 #include "core/IManager.h"
 
 class GameStateManager;
-class UiManager;
+class ILayers;
 
 class IGameState {
   public:
@@ -26,7 +26,7 @@ class IGameState {
   protected:
     GameStateType mGameStateType;
     GameStateManager* mGameStateManager;
-    UiManager* mUiManager;
+    ILayers* mUiManager;  // the registered layer manager, or none
 };
 
 class GameStateManager : public IManager, public IFlow {

@@ -2,23 +2,19 @@
 
 #include "assets/AudioManager.h"
 #include "board_model/ItemModel.h"
+#include "core/Seams.h"
 #include "record/RuntimeParam.h"
 #include "services/SDKManager.h"
-#include "shell/GameFacade.h"
-#include "ui/UiManager.h"
 
 namespace {
 
-GameFacade* Facade() {
-    return GameFacade::GetInstance();
-}
 RuntimeParam& Rp() {
     return RuntimeParam::GetInstance();
 }
 
 // After the board's entry animation the HUD slides in.
-void EnterThenShowHud(UiManager* ui) {
-    Facade()->EnterEffects([ui] {
+void EnterThenShowHud(ILayers* ui) {
+    seams::Board().EnterEffects([ui] {
         if (ui != nullptr) {
             ui->GameUIMoveToShow(nullptr);
         }
@@ -29,7 +25,7 @@ void EnterThenShowHud(UiManager* ui) {
 
 void GohomeState::Start() {
     Rp().NowPropPercent = 0;
-    Facade()->DeleteAllItems();
+    seams::Board().DeleteAllItems();
     ItemModel::GetInstance().ClearItemData();
     mUiManager->ShowLayer(UIType::HomeUI);
 }
@@ -41,8 +37,8 @@ void LastgameState::Start() {
     mUiManager->ShowLayer(UIType::PropUI);
     mUiManager->SetScore(Rp().NowScore);
     mUiManager->SetBestScore(Rp().NowScore);
-    Facade()->HideTutorial();
-    Facade()->CreateItemsByLastGame();
+    seams::Board().HideTutorial();
+    seams::Board().CreateItemsByLastGame();
     EnterThenShowHud(mUiManager);
 }
 
@@ -54,9 +50,9 @@ void OverState::Start() {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlaySound(4);
     }
-    UiManager* ui = mUiManager;
-    Facade()->GameOverEffect([ui] {
-        Facade()->DeleteAllItems();
+    ILayers* ui = mUiManager;
+    seams::Board().GameOverEffect([ui] {
+        seams::Board().DeleteAllItems();
         ItemModel::GetInstance().ClearItemData();
         if (RuntimeParam::NowGameType == GameType::DailyChallenge) {
             ui->ShowMiddleUI(RuntimeParam::dailyTargetNumber, false);
@@ -72,7 +68,7 @@ void ReplayState::Start() {
     Rp().NowScore = 0;
     Rp().SetNow20Count(0);
     Rp().SetNowNumber(Rp().NowDifficult * 5 + 5);
-    Facade()->HideTutorial();
+    seams::Board().HideTutorial();
     ItemModel::GetInstance().ClearItemData();
     mUiManager->ShowLayer(UIType::GameUI);
     mUiManager->ShowLayer(UIType::PropUI);
@@ -82,7 +78,7 @@ void ReplayState::Start() {
     mUiManager->SetBestScore(Rp().NowScore);
     Rp().NowPropPercent = 0;
     mUiManager->RefreshPropPercent();
-    Facade()->CreateItemsByReplay();
+    seams::Board().CreateItemsByReplay();
     EnterThenShowHud(mUiManager);
 }
 
@@ -95,14 +91,14 @@ void TutorialStartState::Start() {
     mUiManager->HideLayer(UIType::PropUI);
     mUiManager->SetScore(Rp().NowScore);
     mUiManager->SetBestScore(Rp().NowScore);
-    Facade()->CreateItemsByTutorial();
+    seams::Board().CreateItemsByTutorial();
     EnterThenShowHud(mUiManager);
 }
 
 void TutorialEndState::Start() {
     mUiManager->ShowLayer(UIType::PropUI);
     Rp().SetTutorialOff(true);
-    Facade()->HideTutorial();
+    seams::Board().HideTutorial();
 }
 
 void ReviveState::Start() {

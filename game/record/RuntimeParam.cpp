@@ -2,14 +2,14 @@
 
 #include <memory>
 
+#include "core/AdSettings.h"
+#include "core/Seams.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tween.h"
 #include "record/UserData.h"
-#include "services/AdManager.h"
-#include "services/SDKManager.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void RuntimeParam::Init() {
     mLastDailyChallengeDay = ReadInt(UserData::KeyLastPlayDailyChallengeTime);
     mContinuousDailyChallengeDay = ReadInt(UserData::KeyContinuousDailyChallengeDay);
     if (mDailyCompleteCount == 0) {
-        SDKManager::SendTGAUserProperties("daily_time", "0");
+        seams::Analytics().SendTGAUserProperties("daily_time", "0");
     }
 
     // 2. daily flags, runs and the selected day
@@ -134,7 +134,7 @@ void RuntimeParam::Init() {
         }
         if (lastDay == 0) {
             IsFirstDay = true;
-            SetNowContinueCount(AdManager::CanContinueCount);
+            SetNowContinueCount(AdSettings::CanContinueCount);
         }
         WriteInt(UserData::KeyLastDay, today);
         SetDayCount(mDayCount + 1);
@@ -144,23 +144,26 @@ void RuntimeParam::Init() {
     mFirstDay = ReadInt(UserData::KeyFirstDay);
 
     // 8. start-up properties
-    SDKManager::SendTGAPublicProperties("channel", "Android");
-    SDKManager::SetTGAFirstUserProperties();
-    SDKManager::SendTGAUserProperties("gga_last_login", mStartTime);
-    SDKManager::SendTGAUserProperties("gamedays", std::to_string(mDayCount));
+    IAnalytics& analytics = seams::Analytics();
+    analytics.SendTGAPublicProperties("channel", "Android");
+    analytics.SetTGAFirstUserProperties();
+    analytics.SendTGAUserProperties("gga_last_login", mStartTime);
+    analytics.SendTGAUserProperties("gamedays", std::to_string(mDayCount));
 
     // 9.
     if (IsFirstDay) {
-        SDKManager::SendTGAEvent("gga_first_login");
-        SDKManager::SendFirebaseEvent("gga_first_login");
+        analytics.SendTGAEvent("gga_first_login", std::nullopt, std::nullopt);
+        analytics.SendFirebaseEvent("gga_first_login", std::nullopt, std::nullopt);
     }
 
     // 10. the login event, five seconds in
     engine::tween::Sequence().AppendInterval(5.0f).AppendCallback([] {
-        SDKManager::Props keys{"version_code"};
-        SDKManager::Props values{SDKManager::GetNowVersion()};
-        SDKManager::SendTGAEvent("gga_game_login", keys, values);
-        SDKManager::SendFirebaseEvent("gga_game_login", keys, values);
+        // Whatever analytics seam is registered when the five seconds are up.
+        IAnalytics& later = seams::Analytics();
+        IAnalytics::Props keys{"version_code"};
+        IAnalytics::Props values{later.GetNowVersion()};
+        later.SendTGAEvent("gga_game_login", keys, values);
+        later.SendFirebaseEvent("gga_game_login", keys, values);
     });
 
     // 11.
@@ -181,7 +184,7 @@ void RuntimeParam::SetCompleteGameCount(int v) {
 void RuntimeParam::SetGameTime(int v) {
     mGameTime = v;
     WriteInt(UserData::KeyGameTime, v);
-    SDKManager::SendTGAUserProperties("gametime", std::to_string(v));
+    seams::Analytics().SendTGAUserProperties("gametime", std::to_string(v));
 }
 void RuntimeParam::SetEveryGameTime(float v) {
     mEveryGameTime = v;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/AudioManager.h"
+#include "core/Seams.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/bridge/JsonDepth.h"
@@ -18,7 +19,6 @@
 #include "services/SDKManager.h"
 #include "services/ServicesText.h"
 #include "services/TzSDK.h"
-#include "shell/GameFacade.h"
 
 namespace {
 
@@ -98,9 +98,8 @@ void MySdkTool::Start() {
     TzSDK::setBannerFailedCallBack(name, "OnBannerFailedCallBack");
     TzSDK::setShowGDPRDialogCallBack_android(name, "OnShowGDPRDialogCallBack");
     TzSDK::setGetGameCenterScoresCallBack_android(name, "OnGetGameCenterScoresCallBack");
-    GameFacade* facade = GameFacade::GetInstance();
-    if (facade != nullptr && facade->adManager() != nullptr) {
-        facade->adManager()->InitBigAd();
+    if (IAds* ads = seams::Current<IAds>()) {
+        ads->InitBigAd();
     } else {
         engine::Log::Error("MySdkTool: no advertising manager to initialise");
     }
@@ -260,9 +259,7 @@ void MySdkTool::OnGetGameCenterScoresCallBack(const std::string& content) {
 }
 
 void MySdkTool::HomeCallBack() {
-    if (GameFacade* facade = GameFacade::GetInstance()) {
-        facade->SetIsAndroidClickHome(true);
-    }
+    seams::Shell().SetIsAndroidClickHome(true);
 }
 
 const std::vector<GameCenterDate>& MySdkTool::GetGameCenterDate() {

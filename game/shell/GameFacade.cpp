@@ -23,6 +23,7 @@
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
 #include "services/SdkAnalytics.h"
+#include "shell/BoardParts.h"
 #include "shell/Loading.h"
 #include "shell/SceneStateController.h"
 #include "ui/UiManager.h"
@@ -31,6 +32,7 @@ GameFacade::~GameFacade() {
     if (_instance == this) {
         // Nothing reaches a manager through a seam once they start to go.
         seams::ClearAll();
+        board::SetParts(nullptr);
     }
     // Managers go in reverse order of creation.
     mManagerArray.clear();
@@ -62,7 +64,7 @@ void GameFacade::Awake() {
     engine::World::Get().DontDestroyOnLoad(GetNode());
     engine::Application::SetTargetFrameRate(60);
     engine::Application::SetMultiTouchEnabled(false);
-    engine::Jobs::Start(GetNode(), LocalLanguage::ReadLocalText());
+    engine::Jobs::Start(GetNode(), LocalLanguage::ReadLocalText(SDKManager::GetLocalLanguage()));
     engine::Jobs::Start(GetNode(), AssetBundleManager::GetInstance().BeforeLoading());
 }
 
@@ -151,6 +153,9 @@ void GameFacade::CreateLoading() {
 }
 
 void GameFacade::InitManagers() {
+    // The board makes its view, effects and tutorial at its Init.
+    static BoardParts parts;
+    board::SetParts(&parts);
     auto items = std::make_unique<ItemController>();
     mItemController = items.get();
     mOwned.push_back(std::move(items));

@@ -6,13 +6,12 @@
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
 #include "core/LayerOps.h"
+#include "core/Seams.h"
 #include "daily/DailyDate.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "flow/GameStateManager.h"
 #include "record/RuntimeParam.h"
 #include "services/SDKManager.h"
-#include "shell/GameFacade.h"
 
 namespace {
 UiManager::Registrar& RegistrarSlot() {
@@ -144,14 +143,13 @@ void UiManager::Update() {
         rp.SetTutorialOff(true);
         RuntimeParam::NowGameType = GameType::Normal;
         rp.NowDifficult = 0;
-        mFacade->SetGameState(GameStateType::Replay);
+        seams::Flow().SetState(GameStateType::Replay);
     }
     // Until the revive offer exists, R watches the revive video when the game offers one.
     if (!rp.IsLoading && engine::Input::GetKeyDown(debug_keys::WatchVideo) &&
         GetLayer(UIType::ContinueUI) == nullptr &&
-        mFacade->gameStateManager()->CurrentState() == GameStateType::Revive &&
-        rp.RewardState == -1) {
-        mFacade->ShowReward(RewardType::Revive);
+        seams::Flow().CurrentState() == GameStateType::Revive && rp.RewardState == -1) {
+        seams::Ads().ShowReward(RewardType::Revive);
     }
     if (mCanShowProtocolUI && rp.IsGetGDPRCallBack && rp.IsAttCanCallGDPR) {
         mCanShowProtocolUI = false;
@@ -162,7 +160,7 @@ void UiManager::Update() {
 void UiManager::OnApplicationPause(bool pause) {
     IManager::OnApplicationPause(pause);
     if (!pause) {
-        mFacade->SetIsAndroidClickHome(false);
+        seams::Shell().SetIsAndroidClickHome(false);
         return;
     }
     RuntimeParam& rp = RuntimeParam::GetInstance();
@@ -181,8 +179,8 @@ void UiManager::OnApplicationPause(bool pause) {
             return;
         }
     }
-    mFacade->SetIsFirstFetchOpenAd(false);
-    ShowLayer(mFacade->IsAndroidClickHome() ? UIType::NewGameUI : UIType::SoftPauseUI);
+    seams::Shell().SetIsFirstFetchOpenAd(false);
+    ShowLayer(seams::Shell().IsAndroidClickHome() ? UIType::NewGameUI : UIType::SoftPauseUI);
 }
 
 // ---- forwarders

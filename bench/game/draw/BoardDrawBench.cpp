@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "assets/GameFonts.h"
+#include "board/IItemEffect.h"
 #include "board/ItemController.h"
-#include "board_model/ItemEffect.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/sdl/SdlImageDecoder.h"
@@ -61,7 +61,7 @@ void DrawFullBoard(benchmark::State& state, engine::SdlOffscreen::Kind kind, int
     }
     h->Step(120);  // the entry effect is over
     engine::SdlOffscreen shot(kind, GameFonts::Default());
-    ItemEffect* fx = h->Facade()->itemController()->itemEffect();
+    IItemEffect* fx = h->Facade()->itemController()->itemEffect();
     int frame = 0;
     for (auto _ : state) {
         // Effects keep coming: bursts, the combo banner, a bubble, streaks.

@@ -1,6 +1,5 @@
 #include "BoardGame.h"
 
-#include "board/GameTutorial.h"
 #include "board_model/ItemModel.h"
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"

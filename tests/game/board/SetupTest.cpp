@@ -7,11 +7,11 @@
 
 #include "BoardGame.h"
 #include "ItemControllerTestAccess.h"
-#include "board/GameTutorial.h"
 #include "board/SavedBoardReader.h"
 #include "core/AdTypes.h"
 #include "engine/base/Random.h"
 #include "flow/GameStateManager.h"
+#include "flow/GameTutorial.h"
 #include "record/RuntimeParam.h"
 #include "shell/GameFacade.h"
 
@@ -371,11 +371,13 @@ TEST_F(BoardGame, FirstStartBuildsTheScriptedBoardAndRow) {
     Boot(cfg);
     ASSERT_EQ(mHarness->Facade()->gameStateManager()->CurrentState(), GameStateType::TutorialStart);
     ASSERT_TRUE(Settle());
-    EXPECT_TRUE(Board()->gameTutorial()->IsOpenTutorial());
-    for (auto [cell, number] : GameTutorial::GetTutorialPos()) {
+    auto* tutorial = dynamic_cast<GameTutorial*>(Board()->gameTutorial());
+    ASSERT_NE(tutorial, nullptr) << "the board made no tutorial";
+    EXPECT_TRUE(tutorial->IsOpenTutorial());
+    for (auto [cell, number] : tutorial->GetTutorialPos()) {
         EXPECT_EQ(NumberAt(cell), number) << cell;
     }
-    EXPECT_EQ(Items().size(), GameTutorial::GetTutorialPos().size());
+    EXPECT_EQ(Items().size(), tutorial->GetTutorialPos().size());
     mHarness->Facade()->CreateRowItems();
     ASSERT_TRUE(Settle());
     const int row[6] = {1, 2, 3, 4, 3, 5};
@@ -383,7 +385,7 @@ TEST_F(BoardGame, FirstStartBuildsTheScriptedBoardAndRow) {
         EXPECT_EQ(NumberAt(col), row[col]) << Describe();
     }
     EXPECT_EQ(NumberAt(11 + 6), 4) << "the scripted board moved up a row";
-    EXPECT_EQ(Board()->gameTutorial()->TutorialStep(), 1);
+    EXPECT_EQ(tutorial->TutorialStep(), 1);
 }
 
 // During the tutorial a released piece keeps the cell it was dragged into, where a

@@ -121,8 +121,8 @@ class BoardViewTest : public ::testing::Test {
 
     GameFacade* Facade() const { return mHarness->Facade(); }
     ItemController* Board() const { return mHarness->Board(); }
-    ItemEffect* Effect() const { return Board()->itemEffect(); }
-    ItemView* View() const { return Board()->itemView(); }
+    ItemEffect* Effect() const { return dynamic_cast<ItemEffect*>(Board()->itemEffect()); }
+    ItemView* View() const { return dynamic_cast<ItemView*>(Board()->itemView()); }
     static RuntimeParam& Rp() { return RuntimeParam::GetInstance(); }
 
     std::unique_ptr<GameHarness> mHarness;

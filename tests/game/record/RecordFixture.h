@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Seams.h"
 #include "engine/app/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -15,6 +16,7 @@
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
+#include "services/SdkAnalytics.h"
 
 class RecordFixture : public ::testing::Test {
   protected:
@@ -29,6 +31,8 @@ class RecordFixture : public ::testing::Test {
         mRec = rec.get();
         mRec->Script("TzgVe", engine::BridgeResult{int32_t(321)});
         engine::NativeBridge::SetBackend(std::move(rec));
+        // The record sends its start-up events through the services, as in the game.
+        seams::Register<IAnalytics>(&SdkAnalytics::Instance());
         mDir =
             std::filesystem::temp_directory_path() /
             ("plonkit-record-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -42,6 +46,7 @@ class RecordFixture : public ::testing::Test {
 
     void TearDown() override {
         RuntimeParam::ResetForTests();
+        seams::ClearAll();
         engine::NativeBridge::ResetForTests();
         engine::KeyValueStore::Get().DeleteAll();
         engine::KeyValueStore::Get().Close();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/LocalLanguage.h"
+#include "core/Seams.h"
 #include "engine/app/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -21,6 +22,7 @@
 #include "services/AdManager.h"
 #include "services/MySdkTool.h"
 #include "services/SDKManager.h"
+#include "services/SdkAnalytics.h"
 
 class ServicesFixture : public ::testing::Test {
   protected:
@@ -37,6 +39,8 @@ class ServicesFixture : public ::testing::Test {
         auto rec = std::make_unique<engine::RecordingBackend>();
         mRec = rec.get();
         engine::NativeBridge::SetBackend(std::move(rec));
+        // The record sends its start-up events through the services, as in the game.
+        seams::Register<IAnalytics>(&SdkAnalytics::Instance());
         mDir = std::filesystem::temp_directory_path() /
                ("plonkit-services-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -53,6 +57,7 @@ class ServicesFixture : public ::testing::Test {
     void TearDown() override {
         engine::NativeBridge::ResetForTests();
         RuntimeParam::ResetForTests();
+        seams::ClearAll();
         MySdkTool::ResetForTests();
         LocalLanguage::ResetForTests();
         engine::KeyValueStore::Get().DeleteAll();

@@ -1,13 +1,12 @@
-#include "board/GameTutorial.h"
+#include "flow/GameTutorial.h"
 
-#include "board/BoardServices.h"
+#include "core/Seams.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
 #include "services/SDKManager.h"
-#include "ui/UiManager.h"
 
 GameTutorial::GameTutorial(std::vector<Item*>* items, engine::Node* gameArea) : mItems(items) {
     if (gameArea != nullptr) {
@@ -19,7 +18,7 @@ GameTutorial::GameTutorial(std::vector<Item*>* items, engine::Node* gameArea) : 
             mMask = gameArea->Find("TutorialMask");
         }
     }
-    // The mask's tap (ClickMask) and the text and hint templates join with the tutorial screens.
+    // The mask starts hidden; nothing here binds a tap to it.
     if (mMask != nullptr) {
         mMask->SetActive(false);
     }
@@ -27,12 +26,12 @@ GameTutorial::GameTutorial(std::vector<Item*>* items, engine::Node* gameArea) : 
 
 GameTutorial::~GameTutorial() = default;
 
-std::vector<std::pair<int, int>> GameTutorial::GetTutorialPos() {
+std::vector<std::pair<int, int>> GameTutorial::GetTutorialPos() const {
     // Row 0: 2 5 2 _ 6 3; row 1: a 4 above column 5.
     return {{0, 2}, {1, 5}, {2, 2}, {4, 6}, {5, 3}, {11, 4}};
 }
 
-std::vector<std::pair<int, int>> GameTutorial::GetTutorialPosByFirstCreateRow() {
+std::vector<std::pair<int, int>> GameTutorial::GetTutorialPosByFirstCreateRow() const {
     return {{-6, 1}, {-5, 2}, {-4, 3}, {-3, 4}, {-2, 3}, {-1, 5}};
 }
 
@@ -64,51 +63,46 @@ bool GameTutorial::CanCreateFirstRow() const {
 }
 
 bool GameTutorial::ItemCanSelectByTutorial(Item* /*item*/) const {
-    // The lesson table's pieces come with the tutorial screens; until then every piece.
+    // No lesson restricts the pick: every piece may be picked up.
     return true;
 }
 
 void GameTutorial::TutorialItemMoveEnd(Item* /*item*/) {
-    // The release checks of the lessons come with the tutorial screens.
+    // No lesson checks the release: the piece settles where it was let go.
 }
 
 void GameTutorial::ShowTutorialTxt() {
     if (!mIsOpenTutorial) {
         return;
     }
-    UiManager* ui = board::Ui();
+    ILayers& ui = seams::Layers();
     if (mTutorialStep == 0) {
         if (RuntimeParam::GetInstance().TutorialOff()) {
             return;
         }
-        // Lesson texts and the lesson hint come with the tutorial screens.
+        // The lesson's step event; no lesson text or hint is put up.
         SDKManager::SendTutorialEvent(mTutorialIndex);
         mSendEventStep = mTutorialIndex;
-        if (ui != nullptr) {
-            ui->ProgressHideByTutorial();
-        }
+        ui.ProgressHideByTutorial();
     } else if (mTutorialStep == 1) {
-        // The first-row explanation (text 7, the tap prompt, the masks) comes with the
-        // tutorial screens; until then free play follows at once.
+        // No first-row explanation waits for a tap: free play follows at once.
     } else {
         SDKManager::SendTutorialEvent(9);
         mSendEventStep = 9;
         mIsOpenTutorial = false;
-        if (ui != nullptr) {
-            ui->ProgressShowByTutorial();
-        }
+        ui.ProgressShowByTutorial();
     }
 }
 
 void GameTutorial::DeleteTutorialTxt() {
-    // No lesson text is put up yet (the tutorial screens add them).
+    // No lesson text is ever put up, so none is removed.
 }
 
 void GameTutorial::HideTutorialCreateFirstImg() {
     if (mTutorialStep != 1) {
         return;
     }
-    // The free-play hint itself comes with the tutorial screens.
+    // The countdown restarts (no free-play hint is shown to hide).
     mCanShowFirstRow = false;
     mFirstRowDownCount = 5.0f;
 }
@@ -120,7 +114,7 @@ void GameTutorial::Update() {
     if (mCanShowFirstRow) {
         mCanShowFirstRow = false;
         mFirstRowDownCount = 5.0f;
-        // The free-play hint (RunAfterCreateRowAction) comes with the tutorial screens.
+        // The countdown restarts; no free-play hint is shown.
         return;
     }
     mFirstRowDownCount -= engine::Time::DeltaTime();
@@ -135,5 +129,5 @@ void GameTutorial::ResetTutorial() {
 }
 
 void GameTutorial::HideTutorialImg() {
-    // No hint or marker is shown yet (the tutorial screens add them).
+    // No hint or marker is ever shown, so none is hidden.
 }
