@@ -99,6 +99,23 @@ struct Affine {
     }
 };
 
+// Whole target pixels, origin top-left; x1 and y1 lie just past the last pixel.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    constexpr int Width() const { return x1 > x0 ? x1 - x0 : 0; }
+    constexpr int Height() const { return y1 > y0 ? y1 - y0 : 0; }
+    constexpr bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    constexpr bool Contains(const PixelRect& o) const {
+        return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
+    }
+    constexpr PixelRect Intersect(const PixelRect& o) const {
+        return {x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1,
+                y1 < o.y1 ? y1 : o.y1};
+    }
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
 inline float Clamp01(float v) {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/input/Letterbox.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/World.h"
@@ -18,6 +19,7 @@ struct PointerRaw {
 struct InputState {
     int width = 540;
     int height = 960;
+    Letterbox box = Letterbox::Fit(540, 960);
     std::vector<PointerRaw> queue;
     std::vector<PointerRaw> events;  // this frame's share of the queue
     std::vector<Key> keyQueue;
@@ -103,6 +105,7 @@ void Collect(Node* node, const Affine& parent, Vec3 point, Node*& top) {
         return;
     }
     bool hasGraphic = false;
+    bool clips = false;
     for (size_t i = 0; i < node->ComponentCount(); ++i) {
         Component* c = node->ComponentAt(i);
         uint8_t kind = c->KindFlags();
@@ -114,8 +117,12 @@ void Collect(Node* node, const Affine& parent, Vec3 point, Node*& top) {
             auto* gr = static_cast<Graphic*>(c);
             hasGraphic = hasGraphic || (gr->Enabled() && gr->raycastTarget);
         }
+        clips = clips || ((kind & Component::kKindClip) != 0 && c->Enabled());
     }
     Affine world = parent * node->LocalMatrix();
+    if (clips && !Contains(node, world, point)) {
+        return;  // cut away: nothing of this subtree can be touched here
+    }
     if (hasGraphic && Contains(node, world, point)) {
         top = node;  // later in draw order is on top
     }
@@ -248,6 +255,7 @@ void Up(Vec2 pos, bool cancelled) {
 void Input::SetScreenSize(int width, int height) {
     S().width = std::max(1, width);
     S().height = std::max(1, height);
+    S().box = Letterbox::Fit(S().width, S().height);
 }
 int Input::ScreenWidth() {
     return S().width;
@@ -257,19 +265,23 @@ int Input::ScreenHeight() {
 }
 
 Vec2 Input::CanvasSize() {
-    return {kDesignWidth,
-            kDesignWidth * static_cast<float>(S().height) / static_cast<float>(S().width)};
+    return S().box.canvas;
 }
 
+const Letterbox& Input::Viewport() {
+    return S().box;
+}
+
+// The canvas is centred, so the screen's centre is the world's origin whatever the bars.
 Vec3 Input::ScreenToWorld(Vec2 screen) {
-    float k = kDesignWidth / static_cast<float>(S().width);
+    const float k = 1.0f / S().box.pixelsPerUnit;
     float cx = (screen.x - S().width * 0.5f) * k;
     float cy = (S().height * 0.5f - screen.y) * k;
     return {cx / kUnitsPerWorld, cy / kUnitsPerWorld, 0.0f};
 }
 
 Vec2 Input::WorldToScreen(Vec3 world) {
-    float k = static_cast<float>(S().width) / kDesignWidth;
+    const float k = S().box.pixelsPerUnit;
     return {world.x * kUnitsPerWorld * k + S().width * 0.5f,
             S().height * 0.5f - world.y * kUnitsPerWorld * k};
 }
@@ -336,9 +348,13 @@ void Input::Reset() {
     s = InputState{};
     s.width = w;
     s.height = h;
+    s.box = Letterbox::Fit(w, h);
 }
 
 Node* RaycastTop(Vec2 screen) {
+    if (!S().box.Contains(screen)) {
+        return nullptr;  // a bar: nothing of the game is there
+    }
     Vec3 world = Input::ScreenToWorld(screen);
     Node* top = nullptr;
     auto& canvases = S().canvases;

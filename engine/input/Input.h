@@ -5,11 +5,13 @@
 // released over it; exit when the finger leaves a node and at release.
 //
 // Screen coordinates are pixels, origin top-left. The UI design is 1080 canvas units
-// wide; a canvas has kUnitsPerWorld units per world unit, centred on the screen.
+// wide; a canvas has kUnitsPerWorld units per world unit, centred on the screen, and sits
+// in the screen as Letterbox says (bars outside 9:16 to 9:21; a touch on a bar hits nothing).
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/input/Letterbox.h"
 
 namespace engine {
 
@@ -39,14 +41,16 @@ enum class PointerPhase { Down, Move, Up, Cancel };
 
 class Input {
   public:
-    static constexpr float kDesignWidth = 1080.0f;
+    static constexpr float kDesignWidth = Letterbox::kCanvasWidth;
     static constexpr float kUnitsPerWorld = 192.0f;
 
     static void SetScreenSize(int width, int height);
     static int ScreenWidth();
     static int ScreenHeight();
-    // Canvas units of the screen: 1080 wide, as tall as the screen's shape gives.
+    // Canvas units: 1080 wide, as tall as the screen's shape gives within 1920 to 2520.
     static Vec2 CanvasSize();
+    // Where the canvas lies on the screen (valid until the next SetScreenSize).
+    static const Letterbox& Viewport();
 
     static Vec3 ScreenToWorld(Vec2 screen);
     static Vec2 WorldToScreen(Vec3 world);

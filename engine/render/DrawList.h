@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/scene/Asset.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ struct DrawBatch {
     BlendMode blend = BlendMode::Alpha;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    PixelRect clip;  // drawing is cut to this (the canvas, or a clipping node's rectangle)
 };
 
 enum class DrawItemKind : uint8_t { Image, Text, Mesh, Particles, Cover };
@@ -51,13 +53,16 @@ struct DrawItem {
     const Text* text = nullptr;  // Text items only
     uint32_t firstIndex = 0;     // its triangles: indices[firstIndex .. firstIndex + indexCount)
     uint32_t indexCount = 0;
-    float alpha = 1.0f;  // opacity after colour alpha and canvas groups
+    uint32_t firstVertex = 0;  // its vertices start here
+    float alpha = 1.0f;        // opacity after colour alpha and canvas groups
+    PixelRect clip;            // what the backend cuts its triangles to
 };
 
 class DrawList {
   public:
     int width = 0;  // target pixels
     int height = 0;
+    PixelRect viewport;  // the canvas on the target; outside it are the bars
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;  // three per triangle, into `vertices`
     std::vector<DrawBatch> batches;
@@ -72,6 +77,8 @@ class DrawList {
     const DrawBatch* BatchAt(uint32_t index) const;
     // Screen area covered by an item's triangles (pixels squared; overlaps count twice).
     float Area(const DrawItem& item) const;
+    // The part of that area inside the item's clip: what really shows.
+    float VisibleArea(const DrawItem& item) const;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/input/Input.h"
+#include "engine/input/Letterbox.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleBurst.h"
@@ -78,8 +79,32 @@ void DrawListBuilder::Begin(int width, int height, DrawList& out) {
     out.width = width;
     out.height = height;
     mOut = &out;
-    float s = Input::kUnitsPerWorld * static_cast<float>(width) / Input::kDesignWidth;
+    const Letterbox box = Letterbox::Fit(width, height);
+    float s = Input::kUnitsPerWorld * box.pixelsPerUnit;
     mCanvasToScreen = {s, 0.0f, 0.0f, -s, width * 0.5f, height * 0.5f};
+    mClip = box.Pixels().Intersect({0, 0, width, height});
+    out.viewport = mClip;
+}
+
+// The upright pixel box round a node's rectangle on screen, edges rounded as sprites are.
+PixelRect DrawListBuilder::ScreenBox(const Node& node, const Affine& m) {
+    const Vec2 size = node.Size();
+    const Vec2 pivot = node.Pivot();
+    const float x0 = -pivot.x * size.x;
+    const float y0 = -pivot.y * size.y;
+    const Vec2 corners[4] = {m.Apply({x0, y0}), m.Apply({x0 + size.x, y0}),
+                             m.Apply({x0 + size.x, y0 + size.y}), m.Apply({x0, y0 + size.y})};
+    float lx = corners[0].x, hx = corners[0].x, ly = corners[0].y, hy = corners[0].y;
+    for (const Vec2& c : corners) {
+        lx = std::min(lx, c.x);
+        hx = std::max(hx, c.x);
+        ly = std::min(ly, c.y);
+        hy = std::max(hy, c.y);
+    }
+    // Clamped first: a node far off screen must not overflow the integers.
+    static constexpr float kFar = 1.0e8f;
+    auto round = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -kFar, kFar))); };
+    return {round(lx), round(ly), round(hx), round(hy)};
 }
 
 void DrawListBuilder::Build(World& world, int width, int height, DrawList& out) {
@@ -116,18 +141,28 @@ void DrawListBuilder::Visit(Node& node, const Affine& parentToScreen, float pare
         return;  // scaled to nothing, and so is everything under it
     }
     float alpha = parentAlpha;
+    bool clips = false;
     const size_t count = node.ComponentCount();
     // A group fades its own node's graphics too, whatever the component order.
     for (size_t i = 0; i < count; ++i) {
         Component* c = node.ComponentAt(i);
         if (c->Enabled()) {
-            if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-                alpha *= Clamp01(g->alpha);
+            if ((c->KindFlags() & Component::kKindCanvasGroup) != 0) {
+                alpha *= Clamp01(static_cast<CanvasGroup*>(c)->alpha);
             }
+            clips = clips || (c->KindFlags() & Component::kKindClip) != 0;
         }
     }
     if (alpha <= 0.0f) {
         return;
+    }
+    const PixelRect outerClip = mClip;
+    if (clips) {
+        mClip = mClip.Intersect(ScreenBox(node, m));
+        if (mClip.Empty()) {
+            mClip = outerClip;
+            return;  // nothing of the subtree can show
+        }
     }
     for (size_t i = 0; i < count; ++i) {
         Component* c = node.ComponentAt(i);
@@ -147,6 +182,7 @@ void DrawListBuilder::Visit(Node& node, const Affine& parentToScreen, float pare
     for (size_t i = 0; i < node.ChildCount(); ++i) {
         Visit(*node.Child(i), m, alpha);
     }
+    mClip = outerClip;
 }
 
 // ---- emitting
@@ -158,16 +194,56 @@ void DrawListBuilder::BeginItem(const Node& node, DrawItemKind kind, float alpha
     item.kind = kind;
     item.text = text;
     item.firstIndex = static_cast<uint32_t>(mOut->indices.size());
+    item.firstVertex = static_cast<uint32_t>(mOut->vertices.size());
     item.alpha = alpha;
+    item.clip = mClip;
     mOut->items.push_back(item);
 }
 
 void DrawListBuilder::EndItem() {
     DrawItem& item = mOut->items.back();
     item.indexCount = static_cast<uint32_t>(mOut->indices.size()) - item.firstIndex;
+    if (item.indexCount > 0 && !Overlaps(item.firstVertex, mClip)) {
+        DropLastItem();  // wholly outside its clip: the backend would draw nothing of it
+        return;
+    }
     // Texts stay listed without triangles: which texts show is worth knowing headless.
     if (item.indexCount == 0 && item.kind != DrawItemKind::Text) {
         mOut->items.pop_back();
+    }
+}
+
+bool DrawListBuilder::Overlaps(uint32_t firstVertex, const PixelRect& clip) const {
+    const std::vector<DrawVertex>& v = mOut->vertices;
+    if (firstVertex >= v.size()) {
+        return false;
+    }
+    float lx = v[firstVertex].x, hx = lx, ly = v[firstVertex].y, hy = ly;
+    for (size_t i = firstVertex + 1; i < v.size(); ++i) {
+        lx = std::min(lx, v[i].x);
+        hx = std::max(hx, v[i].x);
+        ly = std::min(ly, v[i].y);
+        hy = std::max(hy, v[i].y);
+    }
+    return hx > static_cast<float>(clip.x0) && lx < static_cast<float>(clip.x1) &&
+           hy > static_cast<float>(clip.y0) && ly < static_cast<float>(clip.y1);
+}
+
+// Takes the last item's triangles and vertices back out of the list, with the share of the
+// batches they filled.
+void DrawListBuilder::DropLastItem() {
+    const DrawItem item = mOut->items.back();
+    mOut->items.pop_back();
+    mOut->indices.resize(item.firstIndex);
+    mOut->vertices.resize(item.firstVertex);
+    // A batch that starts at or after the item holds nothing but the item's triangles.
+    auto& batches = mOut->batches;
+    while (!batches.empty() && batches.back().firstIndex >= item.firstIndex) {
+        batches.pop_back();
+    }
+    if (!batches.empty()) {
+        DrawBatch& last = batches.back();
+        last.indexCount = std::min(last.indexCount, item.firstIndex - last.firstIndex);
     }
 }
 
@@ -177,7 +253,7 @@ void DrawListBuilder::UseTexture(TextureSource source, const std::shared_ptr<Tex
     if (!mOut->batches.empty()) {
         const DrawBatch& last = mOut->batches.back();
         if (last.source == source && last.texture.get() == tex && last.native == native &&
-            last.gray == gray && last.blend == blend) {
+            last.gray == gray && last.blend == blend && last.clip == mClip) {
             return;
         }
         if (last.indexCount == 0) {
@@ -192,6 +268,7 @@ void DrawListBuilder::UseTexture(TextureSource source, const std::shared_ptr<Tex
     b.native = native;
     b.gray = gray;
     b.blend = blend;
+    b.clip = mClip;
     b.firstIndex = static_cast<uint32_t>(mOut->indices.size());
     mOut->batches.push_back(std::move(b));
 }
@@ -605,6 +682,9 @@ void DrawListBuilder::DrawCover(const Affine& m, Rect r, const Material& mat, Co
 void DrawListBuilder::DrawText(Node& node, Text& text, const Affine& m, float alpha) {
     if (text.text.empty() || text.fontSize <= 0) {
         return;
+    }
+    if (mClip.Intersect(ScreenBox(node, m)).Empty()) {
+        return;  // a text wholly outside its clip is neither drawn nor listed
     }
     Material* mat = text.GetMaterial();
     Color c = mat != nullptr ? Mul(text.color, mat->color) : text.color;

@@ -4,8 +4,10 @@
 // from colours and canvas groups, texture coordinates from sprites, slicing and filling,
 // and materials (grey, hollow-out cover, scrolling texture, additive).
 //
-// Mapping: 192 canvas units per world unit and 1080 canvas units across the target width,
-// centred (the same as Input::WorldToScreen for a screen of the target's size).
+// Mapping: 192 canvas units per world unit, the canvas centred and letterboxed in the
+// target (Letterbox; the same as Input::WorldToScreen for a screen of the target's size).
+// Clipping: every batch carries the pixel rectangle it is cut to: the canvas, narrowed by
+// each ClipRect node above it. An item that lies wholly outside its clip is left out.
 // Allocates nothing once its vectors and the list's have grown to a frame's size.
 #include <cstdint>
 #include <utility>
@@ -61,6 +63,9 @@ class DrawListBuilder {
 
     void BeginItem(const Node& node, DrawItemKind kind, float alpha, const Text* text = nullptr);
     void EndItem();
+    bool Overlaps(uint32_t firstVertex, const PixelRect& clip) const;
+    void DropLastItem();
+    static PixelRect ScreenBox(const Node& node, const Affine& m);
     void UseTexture(TextureSource source, const std::shared_ptr<Texture2D>* texture, void* native,
                     bool gray, BlendMode blend);
     int Vertex(Vec2 screen, uint32_t color, float u, float v);
@@ -72,6 +77,7 @@ class DrawListBuilder {
     TextRasterizer* mText = nullptr;
     DrawList* mOut = nullptr;
     Affine mCanvasToScreen;
+    PixelRect mClip;     // what the node being visited is cut to
     bool mGray = false;  // the current graphic desaturates its vertex colours
     std::vector<std::pair<int64_t, Node*>> mCanvases;
     std::vector<std::pair<float, Vec2>> mRing;  // hollow-out circle: angle, boundary point

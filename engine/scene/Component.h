@@ -30,7 +30,7 @@ class Component {
     virtual void OnAttach() {}
 
     // Cheap type marks for the per-frame walks (raycasts), which avoid dynamic_cast.
-    enum KindFlag : uint8_t { kKindGraphic = 1, kKindCanvasGroup = 2 };
+    enum KindFlag : uint8_t { kKindGraphic = 1, kKindCanvasGroup = 2, kKindClip = 4 };
     uint8_t KindFlags() const { return mKindFlags; }
 
   protected:

@@ -48,6 +48,7 @@ void ComponentRegistry::RegisterEngineComponents() {
     Register<Image>("Image");
     Register<Text>("Text");
     Register<CanvasGroup>("CanvasGroup");
+    Register<ClipRect>("ClipRect");
     Register<Canvas>("Canvas");
     Register<Button>("Button");
     Register<MeshRenderer>("MeshRenderer");

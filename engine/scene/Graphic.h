@@ -109,6 +109,16 @@ class CanvasGroup : public ComponentOf<CanvasGroup> {
     void Load(const nlohmann::json& data) override;
 };
 
+// Cuts the drawing and the touches of its node and everything under it to the node's
+// rectangle (a scroll view's window, the board's frame). Clips nest: the inner one is cut
+// to the outer. A turned node clips to the upright box round its rectangle on screen;
+// touches are tested against the rectangle itself.
+class ClipRect : public ComponentOf<ClipRect> {
+  public:
+    ClipRect() { mKindFlags |= kKindClip; }
+    ClipRect(const ClipRect&) = default;
+};
+
 // Marks a root that is drawn: canvases are drawn by ascending order.
 class Canvas : public ComponentOf<Canvas> {
   public:

@@ -10,10 +10,10 @@
 //
 // (app.Run() does the loop and the quit handlers in one call.)
 //
-// The window is portrait 540 x 960 by default and resizable to any shape: the canvas stays
-// 1080 units wide and as tall as the window's shape gives (Input::SetScreenSize follows the
-// window's drawable size). Mouse and touch are the one pointer (touches are normalised by
-// SDL: multiplied here by the drawable size; the mouse events SDL makes up from touches are
+// The window is portrait 540 x 960 by default and resizable to any shape: the whole canvas
+// always shows, letterboxed as Letterbox says (Input::SetScreenSize follows the window's
+// drawable size; the bars stay black). Mouse and touch are the one pointer (touches are normalised
+// by SDL: multiplied here by the drawable size; the mouse events SDL makes up from touches are
 // ignored). Escape and Backspace (and Android's back key) are Key::Escape / Key::Backspace.
 // Minimising the window or losing focus pauses (Application::SetPaused(true)), restoring
 // it and getting the focus back resumes; closing the window asks to quit.

@@ -128,6 +128,9 @@ bool SdlRenderer::StartsOpaque(const DrawList& list) {
         return false;
     }
     const DrawBatch& b = list.batches[0];
+    if (!b.clip.Contains({0, 0, list.width, list.height})) {
+        return false;  // the bars still need clearing
+    }
     const int* idx = list.indices.data() + b.firstIndex;
     int a = idx[0];
     if (idx[1] != a + 1 || idx[2] != a + 2 || idx[3] != a || idx[4] != a + 2 || idx[5] != a + 3) {
@@ -157,15 +160,27 @@ bool SdlRenderer::StartsOpaque(const DrawList& list) {
 void SdlRenderer::Draw(const DrawList& list) {
     mStats = {};
     ++mFrame;
+    SDL_RenderSetClipRect(mRenderer, nullptr);
     if (!mSoftware || !StartsOpaque(list)) {
         SDL_SetRenderDrawColor(mRenderer, ToByte(mClear.r), ToByte(mClear.g), ToByte(mClear.b),
                                ToByte(mClear.a));
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
         SDL_RenderClear(mRenderer);
     }
+    const PixelRect whole{0, 0, list.width, list.height};
+    PixelRect clip = whole;  // what the renderer cuts to now
     for (const DrawBatch& b : list.batches) {
-        if (b.indexCount == 0) {
+        if (b.indexCount == 0 || b.clip.Empty()) {
             continue;
+        }
+        if (!(b.clip == clip)) {
+            clip = b.clip;
+            if (clip.Contains(whole)) {
+                SDL_RenderSetClipRect(mRenderer, nullptr);
+            } else {
+                const SDL_Rect r{clip.x0, clip.y0, clip.Width(), clip.Height()};
+                SDL_RenderSetClipRect(mRenderer, &r);
+            }
         }
         bool opaque = false;
         SDL_Texture* tex = TextureOf(b, &opaque);
@@ -178,6 +193,7 @@ void SdlRenderer::Draw(const DrawList& list) {
             DrawBatchGpu(list, b, tex);
         }
     }
+    SDL_RenderSetClipRect(mRenderer, nullptr);
 }
 
 void SdlRenderer::Geometry(const DrawList& list, SDL_Texture* tex, const int* indices, int count) {

@@ -11,7 +11,9 @@
 // whole target saves the clear.
 //
 // Supports: Texture2D assets (a grey copy for the grey material), texts through
-// SdlTextRenderer, the soft particle dot, alpha and additive blending. Textures are
+// SdlTextRenderer, the soft particle dot, alpha and additive blending, and each batch's clip
+// rectangle (SDL's clip rectangle, which both the GPU and the software renderer honour; the
+// bars of a letterboxed target keep the clear colour). Textures are
 // sampled linearly and clamped (the draw list already cut repeating textures into tiles).
 #include <cstdint>
 #include <memory>

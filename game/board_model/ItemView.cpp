@@ -1,5 +1,6 @@
 #include "board_model/ItemView.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -54,8 +55,35 @@ ItemView::ItemView(ItemController* controller, std::vector<Item*>* items)
     if (auto* touch = mTransform->GetComponent<TouchController>()) {
         touch->SetItemController(controller);
     }
-    mItemParent = mTransform->Find("Items");
+    mItemClip = mTransform->Find("ItemClip");
+    mItemParent = mTransform->Find("ItemClip/Items");
     BuildBackground();
+    FitItemsToBoard();
+}
+
+// The clip above "Items" cuts the pieces to the frame: the entering row below the board
+// (positions -6 to -1) shows only as it rises in, from just inside the frame's lower rim
+// (half a gap above its edge, below the resting pieces). "Items" itself is a point at the
+// game area's centre, so the pieces' local positions are the cell centres, exactly (a piece
+// settles when its local position equals its cell's).
+void ItemView::FitItemsToBoard() {
+    if (mItemParent == nullptr || mItemClip == nullptr || mBgTransform == nullptr) {
+        return;
+    }
+    const float rim = RuntimeParam::GetInstance().ItemSpace * 0.5f;
+    const engine::Vec2 frame = mBgTransform->Size();
+    const engine::Vec2 pivot = mBgTransform->Pivot();
+    const engine::Vec3 at = mBgTransform->LocalPosition();
+    const engine::Vec3 centre{at.x + (0.5f - pivot.x) * frame.x,
+                              at.y + (0.5f - pivot.y) * frame.y + rim * 0.5f, 0.0f};
+    mItemClip->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    mItemClip->SetPivot({0.5f, 0.5f});
+    mItemClip->SetSize({frame.x, std::max(0.0f, frame.y - rim)});
+    mItemClip->SetLocalPosition(centre);
+    mItemParent->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    mItemParent->SetPivot({0.5f, 0.5f});
+    mItemParent->SetSize({0.0f, 0.0f});
+    mItemParent->SetLocalPosition(-centre);
 }
 
 ItemView::~ItemView() = default;

@@ -29,6 +29,8 @@ class ItemView : public IItemView {
 
   private:
     void BuildBackground();
+    // Gives the clip above the pieces the board frame's rectangle.
+    void FitItemsToBoard();
     // The first piece of the board's list standing at that cell, or none.
     Item* ItemAt(int posIndex) const;
     // Splits `indices` into groups of a random size from minSize to maxSize, members
@@ -39,6 +41,7 @@ class ItemView : public IItemView {
     std::shared_ptr<engine::Template> mGameAreaTemplate;
     std::shared_ptr<engine::Template> mItemTemplate;
     engine::Node* mItemParent = nullptr;
+    engine::Node* mItemClip = nullptr;  // "ItemClip", the parent of "Items": cuts to the board
     engine::Node* mTransform = nullptr;
     engine::Node* mBgTransform = nullptr;
     ItemController* mItemController = nullptr;

@@ -369,29 +369,58 @@ TEST_F(InputTest, KeysCountOnlyInTheFrameAfterTheyArrive) {
 // ---- screen and world
 
 struct ScreenCase {
+    const char* label;
     int width;
     int height;
-    float topY;  // world y of the top edge
+    float canvasHeight;  // canvas units
+    float x, y, w, h;    // where the canvas lies, pixels
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) {
-    *os << c.width << "x" << c.height << ": top edge at y " << c.topY;
+    *os << c.label;
 }
+
+const ScreenCase kScreens[] = {
+    {"Phone9x16", 540, 960, 1920, 0, 0, 540, 960},
+    {"Phone9x20", 1080, 2400, 2400, 0, 0, 1080, 2400},
+    {"Phone9x21", 1080, 2520, 2520, 0, 0, 1080, 2520},
+    {"Phone9x19_5", 1080, 2340, 2340, 0, 0, 1080, 2340},
+    {"TallerThan9x21", 1080, 2700, 2520, 0, 90, 1080, 2520},
+    {"Landscape", 1600, 900, 1920, 546.875f, 0, 506.25f, 900},
+    {"Square", 1000, 1000, 1920, 218.75f, 0, 562.5f, 1000},
+    {"NearSquarePortrait", 600, 800, 1920, 75, 0, 450, 800},
+};
 
 class InputScreen : public InputTest, public ::testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(InputScreen, ScreenAndWorldRoundTrip) {
+TEST_P(InputScreen, CanvasIsLetterboxedAtItsOwnAspect) {
     const ScreenCase& c = GetParam();
     Input::SetScreenSize(c.width, c.height);
-    float w = static_cast<float>(c.width);
-    float h = static_cast<float>(c.height);
+    const Letterbox& box = Input::Viewport();
     EXPECT_FLOAT_EQ(Input::CanvasSize().x, 1080.0f);
-    EXPECT_FLOAT_EQ(Input::CanvasSize().y, 1080.0f * h / w);
-    Vec3 rightEdge = Input::ScreenToWorld({w, h / 2});
-    EXPECT_FLOAT_EQ(rightEdge.x, 1080.0f / 2 / 192) << "the design width spans the screen";
+    EXPECT_FLOAT_EQ(Input::CanvasSize().y, c.canvasHeight);
+    EXPECT_FLOAT_EQ(box.x, c.x);
+    EXPECT_FLOAT_EQ(box.y, c.y);
+    EXPECT_FLOAT_EQ(box.width, c.w);
+    EXPECT_FLOAT_EQ(box.height, c.h);
+    EXPECT_NEAR(box.width / box.height, 1080.0f / c.canvasHeight, 1e-5f)
+        << "the canvas is never stretched";
+    EXPECT_EQ(box.Fills(c.width, c.height), c.x == 0 && c.y == 0);
+}
+
+TEST_P(InputScreen, CanvasEdgesMapToTheViewportAndBack) {
+    const ScreenCase& c = GetParam();
+    Input::SetScreenSize(c.width, c.height);
+    const float halfW = 1080.0f / 2 / 192;
+    const float halfH = c.canvasHeight / 2 / 192;
+    Vec3 rightEdge = Input::ScreenToWorld({c.x + c.w, c.height / 2.0f});
+    EXPECT_FLOAT_EQ(rightEdge.x, halfW) << "the design width spans the canvas";
     EXPECT_NEAR(rightEdge.y, 0, 1e-5f);
-    EXPECT_FLOAT_EQ(Input::ScreenToWorld({0, 0}).y, c.topY) << "screen y grows downwards";
-    EXPECT_FLOAT_EQ(Input::ScreenToWorld({0, 0}).x, -1080.0f / 2 / 192);
+    Vec3 topLeft = Input::ScreenToWorld({c.x, c.y});
+    EXPECT_NEAR(topLeft.x, -halfW, 1e-5f);
+    EXPECT_NEAR(topLeft.y, halfH, 1e-5f) << "screen y grows downwards";
+    const float w = static_cast<float>(c.width);
+    const float h = static_cast<float>(c.height);
     for (Vec2 p : {Vec2{0, 0}, Vec2{w, h}, Vec2{w / 2, h / 2}, Vec2{w * 0.3f, h * 0.85f},
                    Vec2{w + 40, -12}}) {
         Vec2 back = Input::WorldToScreen(Input::ScreenToWorld(p));
@@ -400,13 +429,83 @@ TEST_P(InputScreen, ScreenAndWorldRoundTrip) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, InputScreen,
-                         ::testing::Values(ScreenCase{540, 960, 5.0f},
-                                           ScreenCase{1080, 2400, 6.25f}),
-                         [](const auto& p) {
-                             return std::to_string(p.param.width) + "x" +
-                                    std::to_string(p.param.height);
-                         });
+// A box over the whole canvas takes every touch on the canvas and none on the bars.
+TEST_P(InputScreen, TouchesOnTheBarsHitNothing) {
+    const ScreenCase& c = GetParam();
+    Input::SetScreenSize(c.width, c.height);
+    Node* canvas = MakeCanvas("UICanvas", 0);
+    Node* all = MakeBox(canvas, "all", 0, 0);
+    all->SetSizeDelta({4000, 8000});  // reaches far past the canvas
+    const Vec2 inside{c.x + c.w * 0.5f, c.y + 2};
+    EXPECT_EQ(RaycastTop(inside), all);
+    EXPECT_EQ(RaycastTop({c.x + 1, c.y + c.h - 1}), all);
+    if (c.x > 0) {
+        EXPECT_EQ(RaycastTop({c.x - 1, c.height * 0.5f}), nullptr) << "left bar";
+        EXPECT_EQ(RaycastTop({c.x + c.w + 1, c.height * 0.5f}), nullptr) << "right bar";
+    }
+    if (c.y > 0) {
+        EXPECT_EQ(RaycastTop({c.width * 0.5f, c.y - 1}), nullptr) << "top bar";
+        EXPECT_EQ(RaycastTop({c.width * 0.5f, c.y + c.h + 1}), nullptr) << "bottom bar";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, InputScreen, ::testing::ValuesIn(kScreens),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(InputTest, PressOnABarThenDragOntoTheCanvasPressesNothing) {
+    Input::SetScreenSize(1600, 900);
+    Node* canvas = MakeCanvas("UICanvas", 0);
+    Node* all = MakeBox(canvas, "all", 0, 0);
+    all->SetSizeDelta({1080, 1920});
+    Input::PushPointer(PointerPhase::Down, {100, 450});
+    Application::Frame();
+    Input::PushPointer(PointerPhase::Move, {800, 450});
+    Application::Frame();
+    Input::PushPointer(PointerPhase::Up, {800, 450});
+    Application::Frame();
+    EXPECT_EQ(Of("all"), (Strings{"enter", "exit"})) << "only hovered, never pressed or clicked";
+}
+
+// ---- clipping
+
+TEST_F(InputTest, ClipRectCutsTouchesOfItsSubtreeToItsRectangle) {
+    Node* canvas = MakeCanvas("UICanvas", 0);
+    Node* window = canvas->CreateChild("window");
+    window->SetSizeDelta({400, 400});
+    window->AddComponent<ClipRect>();
+    MakeBox(window, "inner", 300, 0, 300);  // reaches from 150 to 450: half out of the window
+    MakeBox(canvas, "free", 300, 600, 300);
+    Tap(180, 0);
+    EXPECT_EQ(Of("inner"), (Strings{"enter", "down", "up", "click", "exit"})) << "inside the clip";
+    Log_().clear();
+    Tap(300, 0);
+    EXPECT_TRUE(Of("inner").empty()) << "the part cut away by the clip cannot be touched";
+    window->GetComponent<ClipRect>()->SetEnabled(false);
+    Tap(300, 0);
+    EXPECT_EQ(Of("inner"), (Strings{"enter", "down", "up", "click", "exit"}))
+        << "a disabled clip cuts nothing";
+    Log_().clear();
+    Tap(300, 600);
+    EXPECT_EQ(Of("free"), (Strings{"enter", "down", "up", "click", "exit"}));
+}
+
+TEST_F(InputTest, NestedClipsCutToTheirOverlap) {
+    Node* canvas = MakeCanvas("UICanvas", 0);
+    Node* outer = canvas->CreateChild("outer");
+    outer->SetSizeDelta({400, 400});  // -200..200
+    outer->AddComponent<ClipRect>();
+    Node* inner = outer->CreateChild("inner");
+    inner->SetSizeDelta({400, 400});
+    inner->SetLocalPosition({200, 0, 0});  // 0..400
+    inner->AddComponent<ClipRect>();
+    MakeBox(inner, "box", 0, 0, 800);
+    for (auto [x, hit] :
+         {std::pair{100.0f, true}, std::pair{-100.0f, false}, std::pair{300.0f, false}}) {
+        Log_().clear();
+        Tap(x, 0);
+        EXPECT_EQ(!Of("box").empty(), hit) << "at x " << x;
+    }
+}
 
 TEST_F(InputTest, TapsLandOnTheSameBoxOnEveryScreen) {
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}, std::pair{720, 1280}}) {

@@ -163,6 +163,136 @@ TEST_F(DrawListTest, TargetSizeScalesTheCanvasToItsWidth) {
     EXPECT_FLOAT_EQ(b.x0, 270.0f - 27.0f);
 }
 
+// ---- letterboxing
+
+struct TargetCase {
+    const char* label;
+    int width;
+    int height;
+    PixelRect canvas;  // where the canvas lands, pixels
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class DrawListLetterbox : public DrawListTest, public ::testing::WithParamInterface<TargetCase> {};
+
+// A picture over the whole canvas lands on the canvas' place, bars left free, and every
+// batch is cut to the canvas so that nothing past its edges reaches the bars.
+TEST_P(DrawListLetterbox, CanvasKeepsItsAspectCentredWithBarsOutside) {
+    const TargetCase& c = GetParam();
+    Input::SetScreenSize(c.width, c.height);
+    Application::FitCanvases();
+    Node* bg = Add("bg", {0, 0}, {0, 0});
+    bg->SetAnchors({0, 0}, {1, 1});
+    bg->AddComponent<Image>();
+    Image* wide = AddImage("wide", {0, 0}, {4000, 100});  // far past the canvas' sides
+    mBuilder.Build(World::Get(), c.width, c.height, mList);
+    EXPECT_EQ(mList.viewport, c.canvas);
+    Bounds b = BoundsOf(ItemOf(bg));
+    EXPECT_NEAR(b.x0, c.canvas.x0, 0.5f);
+    EXPECT_NEAR(b.x1, c.canvas.x1, 0.5f);
+    EXPECT_NEAR(b.y0, c.canvas.y0, 0.5f);
+    EXPECT_NEAR(b.y1, c.canvas.y1, 0.5f);
+    EXPECT_NEAR(mList.VisibleArea(ItemOf(wide->GetNode())),
+                100.0f * Input::Viewport().pixelsPerUnit * c.canvas.Width(), 2.0f)
+        << "only the part over the canvas shows";
+    for (const DrawBatch& batch : mList.batches) {
+        EXPECT_EQ(batch.clip, c.canvas);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DrawListLetterbox,
+                         ::testing::Values(TargetCase{"Phone9x16", 540, 960, {0, 0, 540, 960}},
+                                           TargetCase{"Phone9x20", 1080, 2400, {0, 0, 1080, 2400}},
+                                           TargetCase{"Landscape", 1600, 900, {547, 0, 1053, 900}},
+                                           TargetCase{"Square", 800, 800, {175, 0, 625, 800}},
+                                           TargetCase{
+                                               "TallerThan9x21", 600, 1500, {0, 50, 600, 1450}}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+// ---- clipping
+
+TEST_F(DrawListTest, ClipRectCutsItsSubtreeToItsRectangle) {
+    Node* window = Add("window", {0, 0}, {400, 400});  // pixels 340..740 x 760..1160
+    window->AddComponent<ClipRect>();
+    Image* half = AddImage("half", {200, 0}, {200, 200}, window);   // its right half is out
+    Image* gone = AddImage("gone", {0, -400}, {200, 200}, window);  // wholly below the window
+    Image* deep = AddImage("deep", {0, 0}, {100, 100}, gone->GetNode());
+    deep->GetNode()->SetAnchoredPosition({0, 400});         // back inside: children are not bounded
+    Image* free = AddImage("free", {0, -400}, {200, 200});  // the same place, not clipped
+    Build();
+    const PixelRect windowBox{340, 760, 740, 1160};
+    const DrawItem& h = ItemOf(half->GetNode());
+    EXPECT_EQ(h.clip, windowBox);
+    EXPECT_FLOAT_EQ(mList.Area(h), 200.0f * 200.0f);
+    EXPECT_FLOAT_EQ(mList.VisibleArea(h), 100.0f * 200.0f);
+    EXPECT_EQ(mList.FindItem(gone->GetNode()), nullptr) << "wholly cut away: left out";
+    EXPECT_FLOAT_EQ(mList.VisibleArea(ItemOf(deep->GetNode())), 100.0f * 100.0f);
+    const DrawItem& f = ItemOf(free->GetNode());
+    EXPECT_EQ(f.clip, mList.viewport);
+    EXPECT_EQ(mList.BatchAt(f.firstIndex)->clip, mList.viewport)
+        << "the clip ends with its subtree";
+    EXPECT_EQ(mList.BatchAt(h.firstIndex)->clip, windowBox);
+}
+
+TEST_F(DrawListTest, NestedClipsCutToTheirOverlapAndTurnedOnesToTheirBox) {
+    Node* outer = Add("outer", {0, 0}, {400, 400});  // x 340..740
+    outer->AddComponent<ClipRect>();
+    Node* inner = Add("inner", {200, 0}, {400, 400}, outer);  // x 540..940
+    inner->AddComponent<ClipRect>();
+    Image* img = AddImage("img", {0, 0}, {1000, 1000}, inner);
+    Node* turned = Add("turned", {0, 500}, {100, 100});
+    turned->SetLocalRotation(45.0f);
+    turned->AddComponent<ClipRect>();
+    Image* inTurned = AddImage("inTurned", {0, 0}, {1000, 1000}, turned);
+    Build();
+    EXPECT_EQ(ItemOf(img->GetNode()).clip, (PixelRect{540, 760, 740, 1160}));
+    const float half = 50.0f * std::sqrt(2.0f);
+    const PixelRect box = ItemOf(inTurned->GetNode()).clip;
+    EXPECT_NEAR(box.x0, 540.0f - half, 1.0f);
+    EXPECT_NEAR(box.x1, 540.0f + half, 1.0f);
+    EXPECT_NEAR(box.y0, 460.0f - half, 1.0f);
+    EXPECT_NEAR(box.y1, 460.0f + half, 1.0f);
+}
+
+// What is left out must not leave its triangles or batches behind.
+TEST_F(DrawListTest, ACutAwayItemLeavesTheListAsIfItWereNotThere) {
+    auto spriteA = MakeSprite(8, 8);
+    auto spriteB = MakeSprite(8, 8);
+    Node* window = Add("window", {0, 0}, {400, 400});
+    window->AddComponent<ClipRect>();
+    Image* a = AddImage("a", {0, 0}, {100, 100}, window);
+    a->SetSprite(spriteA);
+    Image* gone = AddImage("gone", {0, 900}, {100, 100}, window);
+    gone->SetSprite(spriteB);
+    gone->type = ImageType::Sliced;
+    Node* label = Add("label", {0, 900}, {300, 60}, window);
+    label->AddComponent<Text>()->text = "out of sight";
+    Image* c = AddImage("c", {50, 0}, {100, 100}, window);
+    c->SetSprite(spriteA);
+    Build();
+    EXPECT_EQ(mList.items.size(), 2u);
+    EXPECT_EQ(mList.FindItem(label), nullptr) << "a text wholly cut away is not listed";
+    EXPECT_EQ(mList.vertices.size(), 8u);
+    EXPECT_EQ(mList.indices.size(), 12u);
+    ASSERT_EQ(mList.batches.size(), 1u) << "a and c share their picture and clip";
+    EXPECT_EQ(mList.batches[0].indexCount, 12u);
+    EXPECT_EQ(ItemOf(c->GetNode()).firstIndex, 6u);
+}
+
+TEST_F(DrawListTest, ClipOutsideTheCanvasHidesItsWholeSubtree) {
+    Node* window = Add("window", {0, 2000}, {400, 400});  // above the top edge
+    window->AddComponent<ClipRect>();
+    Image* img = AddImage("img", {0, -2000}, {100, 100}, window);  // on the canvas itself
+    Build();
+    EXPECT_EQ(mList.FindItem(img->GetNode()), nullptr);
+    window->GetComponent<ClipRect>()->SetEnabled(false);
+    Build();
+    EXPECT_NE(mList.FindItem(img->GetNode()), nullptr) << "a disabled clip cuts nothing";
+}
+
 TEST_F(DrawListTest, SpriteRectBecomesTextureCoordinates) {
     Image* img = AddImage("a", {0, 0}, {50, 50});
     auto sp = MakeSprite(200, 100);
@@ -745,8 +875,12 @@ TEST_F(DrawListTest, AWarmFrameAllocatesNothing) {
     FakeText fake;
     fake.requests.reserve(64);
     mBuilder.SetTextRasterizer(&fake);
+    Node* window = Add("window", {0, 0}, {600, 600});
+    window->AddComponent<ClipRect>();
+    AddImage("cutAway", {0, 900}, {50, 50}, window);
     for (int i = 0; i < 20; ++i) {
-        Image* img = AddImage("img" + std::to_string(i), {static_cast<float>(i * 10), 0}, {50, 50});
+        Image* img = AddImage("img" + std::to_string(i), {static_cast<float>(i * 10), 0}, {50, 50},
+                              i % 3 == 0 ? window : nullptr);
         img->SetSprite(MakeSprite(32, 32, 4, 4, 4, 4));
         img->type = i % 2 == 0 ? ImageType::Sliced : ImageType::Simple;
         Text* t = Add("txt" + std::to_string(i), {0, 0}, {300, 60})->AddComponent<Text>();

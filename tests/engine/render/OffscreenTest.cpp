@@ -12,7 +12,12 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/app/Application.h"
 #include "engine/bundle/ImageCodec.h"
@@ -478,6 +483,113 @@ TEST_F(OffscreenTest, FullSizeKeepsTheLayoutOfTheHalfSize) {
     EXPECT_PIXEL(*pic, 390 - 101, 710, kBackground, 2);
     EXPECT_PIXEL(*pic, 390 - 99, 710, (Rgb{230, 40, 40}), 2);
 }
+
+// ---- letterboxing and clipping, in the software and the OpenGL renderer
+
+// While alive, what this thread allocates is not reported as leaked (the sanitizer builds).
+struct MesaAllocationsAreNotLeaks {
+#if defined(__SANITIZE_ADDRESS__)
+    MesaAllocationsAreNotLeaks() {
+        __lsan_disable();
+    }
+    ~MesaAllocationsAreNotLeaks() {
+        __lsan_enable();
+    }
+#endif
+};
+
+class OffscreenClip : public OffscreenTest,
+                      public ::testing::WithParamInterface<SdlOffscreen::Kind> {
+  protected:
+    // Screen pixel of a canvas point.
+    static Vec2 Px(float x, float y) {
+        return Input::WorldToScreen({x / Input::kUnitsPerWorld, y / Input::kUnitsPerWorld, 0});
+    }
+    // A clipping window of 300 x 300 canvas units centred at (x, y) holding `child`'s node,
+    // which is placed with its centre 150 units right of the window's centre: half out.
+    Node* Window(const std::string& name, float x, float y) {
+        Node* w = Add(name, {x, y}, {300, 300});
+        w->AddComponent<ClipRect>();
+        return w;
+    }
+};
+
+TEST_P(OffscreenClip, BarsStayClearAndClipsCutEveryKindOfDrawing) {
+    Input::SetScreenSize(1200, 900);  // landscape: the 9:16 canvas with bars left and right
+    Application::FitCanvases();
+    // Mesa keeps what it allocates for its driver until the process ends.
+    MesaAllocationsAreNotLeaks quiet;
+    SdlOffscreen shot(GetParam(), TestFonts());
+    auto square = [](Rgb c) {
+        return SpriteOf(
+            MakeTexture(32, 32, [c](int, int) { return Color::FromBytes(c.r, c.g, c.b); }));
+    };
+    const Rgb green{40, 200, 60}, blue{40, 80, 230}, white{255, 255, 255}, red{230, 40, 40};
+    Image* bar = Add("Wide", {0, 0}, {4000, 100})->AddComponent<Image>();  // past both edges
+    bar->color = Color::FromBytes(red.r, red.g, red.b);
+
+    Node* a = Window("Upright", -270, 500);
+    Add("Sprite", {150, 0}, {300, 300}, a)->AddComponent<Image>()->SetSprite(square(green));
+    Node* b = Window("Turned", 270, 500);
+    Node* turned = Add("Sprite", {150, 0}, {300, 300}, b);
+    turned->SetLocalRotation(30.0f);
+    turned->AddComponent<Image>()->SetSprite(square(blue));
+    Node* c = Window("Fan", -270, -400);
+    Image* fan = Add("Radial", {150, 0}, {300, 300}, c)->AddComponent<Image>();
+    fan->SetSprite(square(white));
+    fan->type = ImageType::Filled;
+    fan->fillMethod = FillMethod::Radial360;
+    fan->fillAmount = 0.99f;
+    Node* d = Window("Label", 270, -400);
+    Text* t = Add("Text", {150, 0}, {900, 300}, d)->AddComponent<Text>();
+    t->text = "MMMMMM";
+    t->fontSize = 200;
+    t->color = Color::FromBytes(255, 255, 255);
+
+    if (!shot.Render(1200, 900)) {
+        GTEST_SKIP() << "no renderer of this kind here";
+    }
+    std::string path = mDir + "/clip-" + std::to_string(static_cast<int>(GetParam())) + ".png";
+    ASSERT_TRUE(shot.SavePng(path));
+    Picture pic(path);
+    ASSERT_TRUE(pic.Ok());
+    auto at = [&](float x, float y) {
+        Vec2 p = Px(x, y);
+        return pic.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Rgb black{0, 0, 0};
+    EXPECT_TRUE(Near(pic.At(20, 450), black, 2)) << "left bar " << Show(pic.At(20, 450));
+    EXPECT_TRUE(Near(pic.At(1180, 450), black, 2)) << "right bar " << Show(pic.At(1180, 450));
+    EXPECT_TRUE(Near(pic.At(600, 20), kBackground, 2)) << "the canvas " << Show(pic.At(600, 20));
+    EXPECT_TRUE(Near(at(0, 0), red, 2)) << "the wide bar on the canvas";
+    // Each window shows its child's inner half and cuts the outer half away.
+    for (auto [name, x, y, want] :
+         {std::tuple{"upright", -270.0f, 500.0f, green}, std::tuple{"turned", 270.0f, 500.0f, blue},
+          std::tuple{"fan", -270.0f, -400.0f, white}}) {
+        EXPECT_TRUE(Near(at(x + 75, y + 20), want, 12))
+            << name << " inside: " << Show(at(x + 75, y + 20));
+        EXPECT_TRUE(Near(at(x + 200, y + 20), kBackground, 2))
+            << name << " cut away: " << Show(at(x + 200, y + 20));
+        EXPECT_TRUE(Near(at(x - 170, y), kBackground, 2)) << name << " left of the window";
+    }
+    const Vec2 lo = Px(270 - 150, -400 + 150);
+    const Vec2 hi = Px(270 + 150, -400 - 150);
+    int inside =
+        CountDifferent(pic, static_cast<int>(lo.x) + 1, static_cast<int>(lo.y) + 1,
+                       static_cast<int>(hi.x) - 1, static_cast<int>(hi.y) - 1, kBackground, 24);
+    int right =
+        CountDifferent(pic, static_cast<int>(hi.x) + 1, static_cast<int>(lo.y),
+                       static_cast<int>(Px(540, 0).x) - 1, static_cast<int>(hi.y), kBackground, 24);
+    EXPECT_GT(inside, 500) << "the text shows inside its window";
+    EXPECT_EQ(right, 0) << "and nothing of it past the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, OffscreenClip,
+                         ::testing::Values(SdlOffscreen::Kind::Software,
+                                           SdlOffscreen::Kind::OpenGL),
+                         [](const auto& p) {
+                             return p.param == SdlOffscreen::Kind::Software ? "Software" : "OpenGL";
+                         });
 
 // ---- PNG decoding
 

@@ -85,7 +85,8 @@ TEST_F(SdlAppTest, OpensAPortraitWindowAndSizesTheScreen) {
     mApp.HandleEvent(Window(SDL_WINDOWEVENT_SIZE_CHANGED));
     EXPECT_EQ(Input::ScreenWidth(), 600);
     EXPECT_EQ(Input::ScreenHeight(), 800);
-    EXPECT_FLOAT_EQ(Input::CanvasSize().y, 1080.0f * 800.0f / 600.0f);
+    EXPECT_FLOAT_EQ(Input::CanvasSize().y, 1920.0f) << "squatter than 9:16: letterboxed";
+    EXPECT_FLOAT_EQ(Input::Viewport().width, 450.0f);
 }
 
 TEST_F(SdlAppTest, MouseIsThePointerAndItsTouchCopiesAreIgnored) {

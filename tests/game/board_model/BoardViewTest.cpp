@@ -21,9 +21,12 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/base/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawListBuilder.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleBurst.h"
+#include "engine/scene/World.h"
 #include "harness/GameHarness.h"
 #include "record/RuntimeParam.h"
 #include "shell/GameFacade.h"
@@ -138,7 +141,6 @@ TEST_F(BoardViewTest, GameAreaSitsAtTheCanvasOriginWithTheBoardWiredToItsTouchSu
     EXPECT_EQ(area->LocalScale(), engine::Vec3::One());
     ASSERT_NE(View()->ItemParent(), nullptr);
     EXPECT_EQ(View()->ItemParent()->Name(), "Items");
-    EXPECT_TRUE(Near(View()->ItemParent()->LocalPosition(), {0, 0, 0}, kTol));
     EXPECT_EQ(View()->ItemParent()->LocalScale(), engine::Vec3::One());
     auto* touch = area->GetComponent<TouchController>();
     ASSERT_NE(touch, nullptr);
@@ -151,9 +153,12 @@ TEST_F(BoardViewTest, GameAreaSitsAtTheCanvasOriginWithTheBoardWiredToItsTouchSu
         return n != nullptr ? n->SiblingIndex() : -1;
     };
     EXPECT_LT(order("Bg"), order("ItemBgs"));
-    EXPECT_LT(order("ItemBgs"), order("Items"));
-    EXPECT_LT(order("Items"), order("ItemEffects"));
-    EXPECT_LT(order("Items"), order("ItemCopys"));
+    EXPECT_LT(order("ItemBgs"), order("ItemClip"));
+    EXPECT_LT(order("ItemClip"), order("ItemEffects"));
+    EXPECT_LT(order("ItemClip"), order("ItemCopys"));
+    EXPECT_EQ(View()->ItemParent()->Parent(), area->Find("ItemClip"));
+    EXPECT_EQ(View()->ItemParent()->Position(), area->Position())
+        << "pieces are placed from the game area's centre";
 }
 
 struct ScreenCase {
@@ -198,6 +203,92 @@ INSTANTIATE_TEST_SUITE_P(Screens, BoardScreenTest,
                              return std::to_string(p.param.width) + "x" +
                                     std::to_string(p.param.height);
                          });
+
+// ---- the entering row
+
+struct ScreenRectF {
+    float x0, y0, x1, y1;
+    float Area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
+    ScreenRectF Intersect(const ScreenRectF& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// The pixels a node's rectangle covers on a screen of the harness' size.
+ScreenRectF OnScreen(const engine::Node* n) {
+    const engine::Vec2 size = n->Size();
+    const engine::Vec2 pivot = n->Pivot();
+    const engine::Vec2 lo = n->WorldMatrix().Apply({-pivot.x * size.x, -pivot.y * size.y});
+    const engine::Vec2 hi =
+        n->WorldMatrix().Apply({(1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y});
+    const engine::Vec2 a = engine::Input::WorldToScreen({lo.x, lo.y, 0.0f});
+    const engine::Vec2 b = engine::Input::WorldToScreen({hi.x, hi.y, 0.0f});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// A new row is made below the board and rises into it: it shows only inside the frame, never
+// fully formed below it or over the frame's lower edge.
+TEST_F(BoardViewTest, EnteringRowShowsOnlyInsideTheBoardFrameAsItRises) {
+    StartGame();
+    const std::set<Item*> before(ItemController::Items().begin(), ItemController::Items().end());
+    // The pieces are cut to the board (the pieces' parent), which lies inside the drawn
+    // frame and holds every cell.
+    const ScreenRectF frame = OnScreen(View()->ItemParent()->Parent());
+    const ScreenRectF drawn = OnScreen(View()->transform()->Find("Bg"));
+    EXPECT_NEAR(frame.Intersect(drawn).Area(), frame.Area(), 1.0f);
+    EXPECT_GT(frame.y1, OnScreen(View()->transform()->Find("ItemBgs")->Child(0)).y1 + 2.0f)
+        << "the lowest cell lies inside the board";
+    EXPECT_LT(frame.y1, drawn.y1 - 2.0f) << "a rising piece never overlaps the frame's edge";
+    Board()->CreateRowItems();
+    engine::DrawListBuilder builder;
+    engine::DrawList list;
+    int hiddenFrames = 0;
+    int partFrames = 0;
+    std::vector<Item*> row;
+    for (int f = 0; f < 240; ++f) {
+        Step();
+        row.clear();
+        for (Item* p : ItemController::Items()) {
+            if (before.count(p) == 0) {
+                row.push_back(p);
+            }
+        }
+        if (row.empty()) {
+            continue;
+        }
+        builder.Build(engine::World::Get(), 1080, 1920, list);
+        bool hidden = true;
+        bool part = false;
+        for (Item* p : row) {
+            engine::Node* face = p->transform()->Find("Bg");
+            ASSERT_NE(face, nullptr);
+            const ScreenRectF box = OnScreen(face);
+            const float want = box.Intersect(frame).Area();
+            const engine::DrawItem* item = list.FindItem(face);
+            const float shown = item != nullptr ? list.VisibleArea(*item) : 0.0f;
+            EXPECT_NEAR(shown, want, 2.0f * (box.x1 - box.x0))
+                << "frame " << f << ": the piece at " << p->PosIndex() << " shows " << shown
+                << " px, of which " << want << " lie inside the board";
+            hidden = hidden && shown < 1.0f;
+            part = part || (shown > 1.0f && shown < box.Area() - 200.0f);
+        }
+        hiddenFrames += hidden ? 1 : 0;
+        partFrames += part ? 1 : 0;
+        if (Board()->IsItemAllIdle()) {
+            break;
+        }
+    }
+    ASSERT_EQ(row.size(), 6u);
+    EXPECT_GT(hiddenFrames, 0) << "the row is made wholly below the frame, out of sight";
+    EXPECT_GT(partFrames, 3) << "and comes into sight as it rises";
+    builder.Build(engine::World::Get(), 1080, 1920, list);
+    for (Item* p : row) {
+        engine::Node* face = p->transform()->Find("Bg");
+        const engine::DrawItem* item = list.FindItem(face);
+        ASSERT_NE(item, nullptr) << "risen pieces show";
+        EXPECT_NEAR(list.VisibleArea(*item), OnScreen(face).Area(), 300.0f) << "and show whole";
+    }
+}
 
 // ---- the entry effect
 
