@@ -2,6 +2,7 @@
 // scripted input, writes PNG screenshots and JSON dumps at chosen frames, or plays whole
 // games with a bot that checks the board after every frame.
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -13,20 +14,100 @@
 #include "engine/base/Log.h"
 #include "harness/GameHarness.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int UsageError(const std::string& error) {
+    std::cerr << "plonkit-sim: " << error << "\n" << SimUsage();
+    return kExitUsage;
+}
+
+int Autoplay(GameHarness& h, const SimOptions& opt) {
+    if (!h.BootToGame()) {
+        std::cerr << "plonkit-sim: the game did not finish loading\n";
+        return kExitFailed;
+    }
+    AutoplayConfig cfg;
+    cfg.games = opt.autoplayGames;
+    cfg.seed = opt.seed.value_or(1);
+    cfg.maxFrames = opt.autoplayMaxFrames;
+    cfg.policy = opt.policy;
+    AutoplayResult r = RunAutoplay(h, cfg);
+    if (r.stop == AutoplayStop::BrokenInvariant) {
+        std::cerr << r.report << "\n";
+    }
+    std::cout << AutoplaySummary(cfg, r) << std::flush;
+    switch (r.stop) {
+        case AutoplayStop::Done:
+            return kExitOk;
+        case AutoplayStop::FrameCap:
+            return kExitStopped;
+        case AutoplayStop::BrokenInvariant:
+            break;
+    }
+    return kExitFailed;
+}
+
+int PlainRun(GameHarness& h, const SimOptions& opt, SimScript& script) {
+    std::string error;
+    std::multimap<int, std::string> shots(opt.shots.begin(), opt.shots.end());
+    std::multimap<int, std::string> dumps(opt.dumps.begin(), opt.dumps.end());
+    for (int frame = 1; frame <= opt.frames; ++frame) {
+        if (!script.RunFrame(frame, h, &error)) {
+            std::cerr << "plonkit-sim: " << error << "\n";
+            return kExitFailed;
+        }
+        h.Step();
+        for (auto [it, end] = shots.equal_range(frame); it != end; ++it) {
+            if (!h.Screenshot(it->second)) {
+                std::cerr << "plonkit-sim: cannot write " << it->second << "\n";
+                return kExitFailed;
+            }
+        }
+        for (auto [it, end] = dumps.equal_range(frame); it != end; ++it) {
+            std::ofstream out(it->second);
+            out << h.DumpJson() << "\n";
+            if (!out) {
+                std::cerr << "plonkit-sim: cannot write " << it->second << "\n";
+                return kExitFailed;
+            }
+        }
+    }
+    // Whatever was asked for after the last frame never happened: say so.
+    int status = kExitOk;
+    if (const SimCommand* c = script.FirstCutOffAfter(opt.frames)) {
+        std::cerr << "plonkit-sim: STOPPED at frame " << opt.frames
+                  << " (--frames) before the script's line " << c->line << " (frame " << c->frame
+                  << ") was done\n";
+        status = kExitStopped;
+    }
+    for (const auto* list : {&opt.shots, &opt.dumps}) {
+        for (const auto& [frame, file] : *list) {
+            if (frame > opt.frames) {
+                std::cerr << "plonkit-sim: STOPPED at frame " << opt.frames << " (--frames) before "
+                          << file << " (frame " << frame << ") was written\n";
+                status = kExitStopped;
+            }
+        }
+    }
+    std::cout << "frames " << opt.frames << ", script commands " << script.Commands().size()
+              << ", screenshots " << opt.shots.size() << ", dumps " << opt.dumps.size()
+              << (status == kExitOk ? "" : ", STOPPED before all was done") << "\n";
+    return status;
+}
+
+int Run(int argc, char** argv) {
     SimOptions opt;
     std::string error;
     if (!ParseSimOptions(argc, argv, &opt, &error)) {
-        if (!error.empty()) {
-            std::cerr << "plonkit-sim: " << error << "\n";
-        }
-        std::cerr << SimUsage();
-        return error.empty() ? 0 : 2;
+        return UsageError(error);
+    }
+    if (opt.help) {
+        std::cout << SimUsage();
+        return kExitOk;
     }
     SimScript script;
     if (!opt.script.empty() && !script.Load(opt.script, &error)) {
-        std::cerr << "plonkit-sim: " << error << "\n";
-        return 2;
+        return UsageError(error);
     }
     engine::Log::SetEcho(!opt.quiet);
     if (!opt.shots.empty()) {
@@ -43,53 +124,20 @@ int main(int argc, char** argv) {
     cfg.storeSets = opt.sets;
     cfg.desktopServices = opt.desktopServices;
     cfg.adSeconds = 1.0f;
+    GameHarness h(cfg);
+    return opt.autoplayGames > 0 ? Autoplay(h, opt) : PlainRun(h, opt, script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every failure ends with a message and a status, never with an abort.
     try {
-        GameHarness h(cfg);
-        if (opt.autoplayGames > 0) {
-            if (!h.BootToGame()) {
-                std::cerr << "plonkit-sim: the game did not finish loading\n";
-                return 1;
-            }
-            AutoplayResult r = RunAutoplay(h, opt.autoplayGames, opt.seed.value_or(1),
-                                           static_cast<int64_t>(opt.frames) > 0
-                                               ? static_cast<int64_t>(opt.frames) * 1000
-                                               : 50'000'000);
-            if (!r.ok) {
-                std::cerr << r.report << "\n";
-            }
-            double fps = r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0.0;
-            std::printf(
-                "games %d, frames %lld, merges %lld, highest number %d, %.0f frames per second%s\n",
-                r.games, static_cast<long long>(r.frames), static_cast<long long>(r.merges),
-                r.highestNumber, fps, r.ok ? "" : ", STOPPED at a broken invariant");
-            return r.ok ? 0 : 1;
-        }
-        std::multimap<int, std::string> shots(opt.shots.begin(), opt.shots.end());
-        std::multimap<int, std::string> dumps(opt.dumps.begin(), opt.dumps.end());
-        for (int frame = 1; frame <= opt.frames; ++frame) {
-            if (!script.RunFrame(frame, h, &error)) {
-                std::cerr << "plonkit-sim: " << error << "\n";
-                return 1;
-            }
-            h.Step();
-            for (auto [it, end] = shots.equal_range(frame); it != end; ++it) {
-                if (!h.Screenshot(it->second)) {
-                    std::cerr << "plonkit-sim: cannot write " << it->second << "\n";
-                    return 1;
-                }
-            }
-            for (auto [it, end] = dumps.equal_range(frame); it != end; ++it) {
-                std::ofstream out(it->second);
-                out << h.DumpJson() << "\n";
-                if (!out) {
-                    std::cerr << "plonkit-sim: cannot write " << it->second << "\n";
-                    return 1;
-                }
-            }
-        }
+        return Run(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "plonkit-sim: " << e.what() << "\n";
-        return 1;
+    } catch (...) {
+        std::cerr << "plonkit-sim: stopped by an unknown failure\n";
     }
-    return 0;
+    return kExitFailed;
 }

@@ -1,12 +1,26 @@
 #pragma once
-// Command line of plonkit-sim.
+// Command line of plonkit-sim. Every number it takes is bounded, so that no option can
+// make the run allocate without end or push the engine's frame counter (an int) over.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+// The longest run, in frames (about 190 days of game time; well inside the engine's
+// int frame counter together with the frames of the start-up).
+inline constexpr int kMaxRunFrames = 1'000'000'000;
+// Default frame cap of --autoplay: far above any number of games asked for in practice
+// (a random game lasts about 36,000 frames), yet a run that never ends still stops.
+inline constexpr int64_t kDefaultAutoplayMaxFrames = 100'000'000;
+inline constexpr int kMaxAutoplayGames = 1'000'000;
+
+enum class BotPolicy { Random, Greedy };
+const char* BotPolicyName(BotPolicy p);
+
 struct SimOptions {
     int frames = 600;
+    bool framesGiven = false;
     std::optional<int> seed;
     std::string dataDir;
     int width = 1080;
@@ -18,10 +32,22 @@ struct SimOptions {
     std::vector<std::pair<int, std::string>> dumps;
     std::string script;
     int autoplayGames = 0;
+    int64_t autoplayMaxFrames = kDefaultAutoplayMaxFrames;
+    bool maxFramesGiven = false;
+    BotPolicy policy = BotPolicy::Random;
+    bool policyGiven = false;
     bool desktopServices = true;
     bool quiet = false;
+    bool help = false;
 };
 
-// Parses argv; on failure returns false with a message in `error`.
-bool ParseSimOptions(int argc, char** argv, SimOptions* out, std::string* error);
+// Parses argv; on failure returns false with a message in `error`. --help returns true
+// with `help` set.
+bool ParseSimOptions(int argc, const char* const* argv, SimOptions* out, std::string* error);
 const char* SimUsage();
+
+// Exit statuses of plonkit-sim (also listed in the usage text).
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;   // a broken invariant, a game that did not load, a file
+inline constexpr int kExitUsage = 2;    // bad options or a bad script
+inline constexpr int kExitStopped = 3;  // a cap stopped the run before it did all it was asked

@@ -1,49 +1,81 @@
 #include "SimScript.h"
 
+#include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
+#include "SimOptions.h"
 #include "core/DebugKeys.h"
-#include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "harness/GameHarness.h"
 #include "shell/GameFacade.h"
 
 namespace {
 
-bool ToInt(const std::string& s, int* out) {
-    try {
-        size_t used = 0;
-        int v = std::stoi(s, &used);
-        if (used != s.size()) {
-            return false;
-        }
-        *out = v;
-        return true;
-    } catch (...) {
+bool ToInt(const std::string& s, int lo, int hi, int* out) {
+    int v = 0;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || ptr != end || v < lo || v > hi) {
         return false;
     }
+    *out = v;
+    return true;
 }
 
 bool Cell(const std::string& s, int* out) {
-    return ToInt(s, out) && *out >= -6 && *out <= 47;
+    return ToInt(s, -6, 47, out);
+}
+
+struct VerbName {
+    const char* name;
+    SimVerb verb;
+    size_t minArgs;
+    size_t maxArgs;
+};
+
+constexpr VerbName kVerbs[] = {
+    {"tap", SimVerb::Tap, 1, 1},     {"press", SimVerb::Press, 1, 1},
+    {"move", SimVerb::Move, 1, 1},   {"release", SimVerb::Release, 0, 0},
+    {"drag", SimVerb::Drag, 2, 3},   {"back", SimVerb::Back, 0, 0},
+    {"pause", SimVerb::Pause, 0, 0}, {"resume", SimVerb::Resume, 0, 0},
+    {"row", SimVerb::Row, 0, 0},     {"newgame", SimVerb::NewGame, 0, 0},
+};
+
+std::string AtLine(int line) {
+    return "line " + std::to_string(line) + ": ";
 }
 
 }  // namespace
 
 bool SimScript::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = "cannot read the script " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), error);
+    // Read at most one byte past the bound, so an endless file is not read whole.
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        *error = "cannot read the script " + path;
+        return false;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        *error =
+            "the script " + path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+        return false;
+    }
+    return Parse(text, error);
 }
 
 bool SimScript::Parse(const std::string& text, std::string* error) {
     mCommands.clear();
+    mActive.clear();
+    mNext = 0;
+    mLastFrame = 0;
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -56,93 +88,143 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
         }
         SimCommand c;
         c.line = lineNo;
-        if (!ToInt(first, &c.frame) || c.frame < 0 || !(words >> c.verb)) {
-            *error = "line " + std::to_string(lineNo) + ": expected FRAME COMMAND";
+        std::string verb;
+        if (!ToInt(first, 1, kMaxRunFrames, &c.frame) || !(words >> verb)) {
+            *error = AtLine(lineNo) + "expected FRAME COMMAND with a frame from 1 to " +
+                     std::to_string(kMaxRunFrames);
             return false;
         }
+        std::vector<std::string> args;
         std::string arg;
-        while (words >> arg) {
-            c.args.push_back(arg);
+        while (args.size() < 4 && words >> arg) {
+            args.push_back(arg);
         }
-        static const char* kVerbs[] = {"tap",  "press", "move",   "release", "drag",
-                                       "back", "pause", "resume", "row",     "newgame"};
-        bool known = false;
-        for (const char* v : kVerbs) {
-            known = known || c.verb == v;
+        const VerbName* known = nullptr;
+        for (const VerbName& v : kVerbs) {
+            known = verb == v.name ? &v : known;
         }
-        int cell = 0;
-        bool ok = known;
-        if (c.verb == "tap") {
-            ok = c.args.size() == 1;
-        } else if (c.verb == "press" || c.verb == "move") {
-            ok = c.args.size() == 1 && Cell(c.args[0], &cell);
-        } else if (c.verb == "drag") {
-            int steps = 8;
-            ok = (c.args.size() == 2 || c.args.size() == 3) && Cell(c.args[0], &cell) &&
-                 Cell(c.args[1], &cell) &&
-                 (c.args.size() == 2 || (ToInt(c.args[2], &steps) && steps > 0));
-            if (ok) {
-                // A drag is a press, one move per frame, and a release.
-                int from = std::stoi(c.args[0]);
-                int to = std::stoi(c.args[1]);
-                mCommands.push_back({c.frame, "press", {std::to_string(from)}, lineNo});
-                for (int i = 1; i <= steps; ++i) {
-                    SimCommand m{c.frame + i,
-                                 "movefrac",
-                                 {std::to_string(from), std::to_string(to), std::to_string(i),
-                                  std::to_string(steps)},
-                                 lineNo};
-                    mCommands.push_back(m);
-                }
-                mCommands.push_back({c.frame + steps + 1, "release", {}, lineNo});
-                continue;
+        if (known == nullptr) {
+            *error = AtLine(lineNo) + "unknown command '" + verb + "'";
+            return false;
+        }
+        c.verb = known->verb;
+        bool ok = args.size() >= known->minArgs && args.size() <= known->maxArgs;
+        if (ok && c.verb == SimVerb::Tap) {
+            c.path = args[0];
+        } else if (ok && (c.verb == SimVerb::Press || c.verb == SimVerb::Move)) {
+            ok = Cell(args[0], &c.from);
+        } else if (ok && c.verb == SimVerb::Drag) {
+            c.steps = 8;
+            ok = Cell(args[0], &c.from) && Cell(args[1], &c.to) &&
+                 (args.size() == 2 || ToInt(args[2], 1, kMaxDragSteps, &c.steps));
+            if (ok && c.LastFrame() > kMaxRunFrames) {
+                *error = AtLine(lineNo) + "the drag would end after frame " +
+                         std::to_string(kMaxRunFrames);
+                return false;
             }
-        } else if (known) {
-            ok = c.args.empty();
         }
         if (!ok) {
-            *error = "line " + std::to_string(lineNo) + ": bad command '" + raw + "'";
+            std::string usage = c.verb == SimVerb::Drag
+                                    ? " (drag FROM TO [STEPS]: cells -6 to 47, steps 1 to " +
+                                          std::to_string(kMaxDragSteps) + ")"
+                                    : "";
+            *error = AtLine(lineNo) + "bad command '" + raw + "'" + usage;
             return false;
         }
-        mCommands.push_back(c);
+        mLastFrame = std::max(mLastFrame, c.LastFrame());
+        mCommands.push_back(std::move(c));
+    }
+    std::stable_sort(mCommands.begin(), mCommands.end(),
+                     [](const SimCommand& a, const SimCommand& b) { return a.frame < b.frame; });
+    return true;
+}
+
+const SimCommand* SimScript::FirstCutOffAfter(int frame) const {
+    const SimCommand* first = nullptr;
+    for (const SimCommand& c : mCommands) {
+        if (c.LastFrame() > frame && (first == nullptr || c.line < first->line)) {
+            first = &c;
+        }
+    }
+    return first;
+}
+
+bool SimScript::RunFrame(int frame, GameHarness& h, std::string* error) {
+    // What acts in this frame: the drags still moving and the commands that start now, in
+    // the order of their lines.
+    mDueScratch = mActive;
+    while (mNext < mCommands.size() && mCommands[mNext].frame <= frame) {
+        if (mCommands[mNext].frame == frame) {
+            mDueScratch.push_back(mNext);
+        }
+        ++mNext;
+    }
+    std::sort(mDueScratch.begin(), mDueScratch.end(),
+              [this](size_t a, size_t b) { return mCommands[a].line < mCommands[b].line; });
+    for (size_t i : mDueScratch) {
+        if (!RunOne(mCommands[i], frame, h, error)) {
+            return false;
+        }
+    }
+    mActive.clear();
+    for (size_t i : mDueScratch) {
+        const SimCommand& c = mCommands[i];
+        if (c.verb == SimVerb::Drag && frame < c.LastFrame()) {
+            mActive.push_back(i);
+        }
     }
     return true;
 }
 
-bool SimScript::RunFrame(int frame, GameHarness& h, std::string* error) {
-    for (const auto& c : mCommands) {
-        if (c.frame != frame) {
-            continue;
-        }
-        if (c.verb == "tap") {
-            if (!h.TapNode(c.args[0])) {
-                *error = "line " + std::to_string(c.line) + ": no active node " + c.args[0];
+bool SimScript::RunOne(const SimCommand& c, int frame, GameHarness& h, std::string* error) {
+    switch (c.verb) {
+        case SimVerb::Tap:
+            if (!h.TapNode(c.path)) {
+                *error = AtLine(c.line) + "no active node " + c.path;
                 return false;
             }
-        } else if (c.verb == "press") {
-            h.PressCell(std::stoi(c.args[0]));
-        } else if (c.verb == "move") {
-            h.MoveTo(h.CellToScreen(std::stoi(c.args[0])));
-        } else if (c.verb == "movefrac") {
-            engine::Vec2 a = h.CellToScreen(std::stoi(c.args[0]));
-            engine::Vec2 b = h.CellToScreen(std::stoi(c.args[1]));
-            float t = std::stof(c.args[2]) / std::stof(c.args[3]);
-            h.MoveTo(a + (b - a) * t);
-        } else if (c.verb == "release") {
+            break;
+        case SimVerb::Press:
+            h.PressCell(c.from);
+            break;
+        case SimVerb::Move:
+            h.MoveTo(h.CellToScreen(c.from));
+            break;
+        case SimVerb::Drag: {
+            // A press, one move per frame, and a release where the finger is.
+            const int i = frame - c.frame;
+            if (i == 0) {
+                h.PressCell(c.from);
+            } else if (i <= c.steps) {
+                engine::Vec2 a = h.CellToScreen(c.from);
+                engine::Vec2 b = h.CellToScreen(c.to);
+                float t = static_cast<float>(i) / static_cast<float>(c.steps);
+                h.MoveTo(a + (b - a) * t);
+            } else {
+                h.Release();
+            }
+            break;
+        }
+        case SimVerb::Release:
             h.Release();
-        } else if (c.verb == "back") {
+            break;
+        case SimVerb::Back:
             h.PressBack();
-        } else if (c.verb == "pause") {
+            break;
+        case SimVerb::Pause:
             h.SetPaused(true);
-        } else if (c.verb == "resume") {
+            break;
+        case SimVerb::Resume:
             h.SetPaused(false);
-        } else if (c.verb == "row") {
+            break;
+        case SimVerb::Row:
             if (GameFacade* f = h.Facade(); f != nullptr && f->itemController() != nullptr) {
                 f->CreateRowItems();
             }
-        } else if (c.verb == "newgame") {
+            break;
+        case SimVerb::NewGame:
             engine::Input::PushKey(debug_keys::NewGame);
-        }
+            break;
     }
     return true;
 }

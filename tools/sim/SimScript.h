@@ -5,34 +5,62 @@
 //   100  press 12                     finger down on a board cell
 //   101  move 13                      finger moves to a board cell
 //   102  release                      finger up where it is
-//   120  drag 12 14 [steps]           press, move over `steps` frames, release
+//   120  drag 12 14 [steps]           press, move over `steps` frames (8 by default), release
 //   130  back                         the back key
 //   140  pause / resume               the application goes to the background / returns
 //   150  row                          a new row is due (what the row timer does)
 //   160  newgame                      the N key (starts a new game)
-// Blank lines and lines starting with # are ignored.
+// Blank lines and lines starting with # are ignored. Frames count from 1; cells are -6
+// to 47. Commands of one frame run in the order of their lines.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 class GameHarness;
 
+enum class SimVerb { Tap, Press, Move, Release, Drag, Back, Pause, Resume, Row, NewGame };
+
 struct SimCommand {
     int frame = 0;
-    std::string verb;
-    std::vector<std::string> args;
+    SimVerb verb = SimVerb::Release;
     int line = 0;
+    int from = 0;      // press, move, drag: the cell
+    int to = 0;        // drag: the cell it ends on
+    int steps = 0;     // drag: frames of moving between the press and the release
+    std::string path;  // tap: the node
+
+    // The last frame this command acts in (a drag releases steps + 1 frames after it starts).
+    int LastFrame() const { return verb == SimVerb::Drag ? frame + steps + 1 : frame; }
 };
 
 class SimScript {
   public:
-    // False with a message naming the line when the script does not parse.
+    // Bounds that keep a script from making the run allocate or count without end.
+    static constexpr size_t kMaxBytes = 4u << 20;
+    static constexpr int kMaxDragSteps = 600;  // ten seconds of moving
+
+    // False with a message naming the line when the script cannot be read or does not parse.
     bool Load(const std::string& path, std::string* error);
     bool Parse(const std::string& text, std::string* error);
-    // Runs the commands due at this frame (call before stepping it); false on a command
-    // that cannot run (the message names it).
+
+    // Runs what is due at this frame (call before stepping it, with frames 1, 2, 3 ... in
+    // turn); false on a command that cannot run (the message names it).
     bool RunFrame(int frame, GameHarness& h, std::string* error);
+
+    // The last frame in which the script acts (0 for an empty script).
+    int LastFrame() const { return mLastFrame; }
+    // The first command (by line) that still acts after `frame`; none when the script ends
+    // by then.
+    const SimCommand* FirstCutOffAfter(int frame) const;
+    // In frame order (stable: line order within a frame).
     const std::vector<SimCommand>& Commands() const { return mCommands; }
 
   private:
+    bool RunOne(const SimCommand& c, int frame, GameHarness& h, std::string* error);
+
     std::vector<SimCommand> mCommands;
+    int mLastFrame = 0;
+    size_t mNext = 0;             // first command not yet started
+    std::vector<size_t> mActive;  // drags started and not yet released, by line
+    std::vector<size_t> mDueScratch;
 };
