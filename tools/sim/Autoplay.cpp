@@ -73,7 +73,8 @@ class Bot {
             if (offer != mAnsweredOffer) {
                 mAnsweredOffer = offer;
                 mRevived = false;
-                if (Pick(2) == 0) {
+                // The random bot plays both answers; the greedy one plays on as far as it can.
+                if (mPolicy == BotPolicy::Greedy || Pick(2) == 0) {
                     f->ShowReward(RewardType::Revive);  // watch the video; play goes on after it
                 } else {
                     f->SetGameState(GameStateType::Over);  // decline the offer
@@ -169,10 +170,20 @@ class Bot {
     }
 
     void ActGreedy(GameFacade* f) {
+        if (mH.Frame() < mBlastEnds) {
+            return;  // the model cannot tell which pieces the blast's wave still takes
+        }
         bot::GreedyConfig cfg;
         cfg.propReady = f->CanUseProp(PropType::Prop1, false);
+        const bot::BotBoard now = ReadBoard();
+        if (mWaiting && now == mWaitedOn && cfg.propReady == mWaitedPropReady) {
+            return;  // nothing has changed since the bot decided to wait
+        }
         bot::PlannedMove move;
-        if (!bot::PlanGreedy(ReadBoard(), cfg, &move)) {
+        mWaiting = !bot::PlanGreedy(now, cfg, &move);
+        if (mWaiting) {
+            mWaitedOn = now;
+            mWaitedPropReady = cfg.propReady;
             return;
         }
         if (mTrace) {
@@ -186,6 +197,7 @@ class Bot {
         }
         if (move.prop) {
             UseProp(f, move.propCell);
+            mBlastEnds = mH.Frame() + kBlastFrames;
         } else {
             StartDrag(move.path, kFramesPerCell, true);
         }
@@ -241,6 +253,8 @@ class Bot {
 
     // Finger speed of the greedy bot: a cell every three frames, as a quick player.
     static constexpr int kFramesPerCell = 3;
+    // The power-up's wave takes at most 1.3 s; the greedy bot waits until it is over.
+    static constexpr int kBlastFrames = 90;
 
     GameHarness& mH;
     std::mt19937 mRng;
@@ -254,6 +268,10 @@ class Bot {
     int mAnsweredOffer = -1;  // revives left when the current offer was answered
     bool mRevived = false;    // the revive video of the current offer has been watched
     int64_t mMergesAtPlan = 0;
+    int mBlastEnds = 0;
+    bool mWaiting = false;  // the greedy bot found nothing better than waiting on mWaitedOn
+    bot::BotBoard mWaitedOn;
+    bool mWaitedPropReady = false;
     bool mTrace = std::getenv("PLONKIT_BOT_TRACE") != nullptr;
 };
 
@@ -289,8 +307,10 @@ AutoplayResult RunAutoplay(GameHarness& h, const AutoplayConfig& config) {
         const GameStateType now = f->gameStateManager()->CurrentState();
         if (now != last) {
             if (trace) {
-                std::fprintf(stderr, "frame %d: %s -> %s\n", h.Frame(), GameStateTypeName(last),
-                             GameStateTypeName(now));
+                std::fprintf(stderr, "frame %d: %s -> %s, highest %d\n%s", h.Frame(),
+                             GameStateTypeName(last), GameStateTypeName(now),
+                             RuntimeParam::GetInstance().NowNumber(),
+                             board::DescribeBoard(ItemController::Items()).c_str());
             }
             if (now == GameStateType::Replay) {
                 inGame = true;

@@ -386,12 +386,29 @@ int64_t Evaluate(const BotBoard& b) {
     if (pairs == 0) {
         v -= 600;
     }
-    // Neighbours in one row with the same number merge with a one-cell drag.
+    // Equal neighbours merge with a one-cell drag; equal column tops with a lift over.
     for (int c = 0; c < kCells; ++c) {
         const int n = b.At(c);
-        if (ColOf(c) < kCols - 1 && n > 0 && n != kBubble && n == b.At(c + 1) &&
-            !b.Linked(c, c + 1)) {
-            v += static_cast<int64_t>(n) * 10;
+        if (n == kEmpty || n == kBubble) {
+            continue;
+        }
+        for (int other : {ColOf(c) < kCols - 1 ? c + 1 : -1, c + kCols < kCells ? c + kCols : -1}) {
+            if (other >= 0 && b.At(other) == n && !b.Linked(c, other)) {
+                v += 200 + static_cast<int64_t>(std::max(n, 1)) * 60;
+            }
+        }
+    }
+    std::array<int, kCols> tops{};
+    for (int col = 0; col < kCols; ++col) {
+        const int h = b.ColumnHeight(col);
+        tops[static_cast<size_t>(col)] = h > 0 ? b.At((h - 1) * kCols + col) : kEmpty;
+    }
+    for (int a = 0; a < kCols; ++a) {
+        for (int c = a + 2; c < kCols; ++c) {
+            const int n = tops[static_cast<size_t>(a)];
+            if (n != kEmpty && n != kBubble && n == tops[static_cast<size_t>(c)]) {
+                v += static_cast<int64_t>(std::max(n, 1)) * 40;
+            }
         }
     }
     return v;
@@ -481,6 +498,7 @@ void EnumerateMoves(const BotBoard& board, const Visit& visit) {
 }  // namespace
 
 bool PlanGreedy(const BotBoard& board, const GreedyConfig& cfg, PlannedMove* out) {
+    const int64_t now = Evaluate(board);
     std::vector<Candidate> first;
     EnumerateMoves(board,
                    [&](const std::vector<int>& path, const BotBoard& after, const Outcome& o) {
@@ -496,7 +514,11 @@ bool PlanGreedy(const BotBoard& board, const GreedyConfig& cfg, PlannedMove* out
         }
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return first[a].value > first[b].value; });
-        const size_t width = std::min(order.size(), static_cast<size_t>(cfg.lookAheadWidth));
+        // With no merge in reach, the move that opens one is searched among many more.
+        const Outcome& top = first[order.front()].outcome;
+        const bool merges = top.merges > 0 || top.starPairs > 0 || top.twenties > 0;
+        const size_t width = std::min(
+            order.size(), static_cast<size_t>(merges ? cfg.lookAheadWidth : cfg.openingWidth));
         for (size_t k = 0; k < width; ++k) {
             Candidate& c = first[order[k]];
             int64_t follow = Evaluate(c.after);
@@ -505,6 +527,13 @@ bool PlanGreedy(const BotBoard& board, const GreedyConfig& cfg, PlannedMove* out
                                follow = std::max(follow, OutcomeValue(o) + Evaluate(after));
                            });
             const int64_t total = c.value - Evaluate(c.after) + follow;
+            const bool merged =
+                c.outcome.merges > 0 || c.outcome.starPairs > 0 || c.outcome.twenties > 0;
+            // A move that merges nothing must lead somewhere better than the board as it is;
+            // else the bot waits for the next row instead of shuffling.
+            if (!merged && total <= now + cfg.shuffleMargin) {
+                continue;
+            }
             if (!found || total > best.value) {
                 best.path = c.path;
                 best.prop = false;
@@ -515,6 +544,7 @@ bool PlanGreedy(const BotBoard& board, const GreedyConfig& cfg, PlannedMove* out
         }
     }
     if (cfg.propReady && board.MaxHeight() >= kRows - 2) {
+        // The power-up is kept for a board about to overflow.
         for (int cell = 0; cell < kCells; ++cell) {
             if (board.At(cell) == kEmpty) {
                 continue;

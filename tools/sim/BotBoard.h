@@ -48,6 +48,7 @@ class BotBoard {
     void Link(int a, int b);
 
     int At(int cell) const { return mNum[static_cast<std::size_t>(cell)]; }
+    bool operator==(const BotBoard&) const = default;
     bool Linked(int a, int b) const;
     // The group of the piece at `cell` (itself and everything reachable over links).
     Mask Group(int cell) const;
@@ -96,12 +97,14 @@ struct PlannedMove {
 };
 
 struct GreedyConfig {
-    int lookAheadWidth = 4;  // best first moves whose follow-ups are searched
-    bool propReady = false;  // the power-up is charged
+    int lookAheadWidth = 4;      // best first moves whose follow-ups are searched
+    int openingWidth = 24;       // the same when no first move merges anything
+    int64_t shuffleMargin = 50;  // gain a move without a merge must promise over waiting
+    bool propReady = false;      // the power-up is charged
 };
 
 // Scores every legal move of the board (with a second move searched for the best few)
-// and returns the best; false when nothing can move.
+// and returns the best; false when nothing can move, or no move is better than waiting.
 bool PlanGreedy(const BotBoard& board, const GreedyConfig& cfg, PlannedMove* out);
 
 // The value of a board at rest (higher is better): low and with equal pairs in reach.
