@@ -124,7 +124,9 @@ bool Clock::ParseLocal(const std::string& text, TimePoint* out) {
     d.second = num(17, 2);
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-    if (d.month < 1 || d.month > 12) {
+    // The clock counts nanoseconds from 1970 in 64 bits (about 292 years either way);
+    // a year it cannot hold is refused rather than overflowed.
+    if (d.year < 1900 || d.year > 2200 || d.month < 1 || d.month > 12) {
         return false;
     }
     int monthDays = kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);

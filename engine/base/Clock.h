@@ -35,7 +35,8 @@ class Clock {
     static DateTime ToUtc(TimePoint t);
     // Interprets a broken-down local time (seconds precision) in the process's time zone.
     static TimePoint FromLocal(const DateTime& local);
-    // Parses "YYYY-MM-DD HH:MM:SS" (local time); false when the text is not such a date.
+    // Parses "YYYY-MM-DD HH:MM:SS" (local time, years 1900 to 2200); false when the text is
+    // not such a date.
     static bool ParseLocal(const std::string& text, TimePoint* out);
 
     // Freezes the clock at `t`; it then moves only through Advance().

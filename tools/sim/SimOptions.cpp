@@ -157,7 +157,9 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* o, std::stri
                 return false;
             }
             if (!engine::Clock::ParseLocal(o->clock, &t)) {
-                return fail("--clock takes a local date and time \"YYYY-MM-DD HH:MM:SS\"");
+                return fail(
+                    "--clock takes a local date and time \"YYYY-MM-DD HH:MM:SS\" (years 1900 to "
+                    "2200)");
             }
         } else if (a == "--lang") {
             if (!value(&o->lang)) {

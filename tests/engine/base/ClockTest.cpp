@@ -218,7 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"UnpaddedFields", "2024-1-1 1:2:3"},
         RejectCase{"TwoBlanksBetween", "2024-01-01  10:00:00"},
         RejectCase{"NegativeMinute", "2024-01-01 10:-5:00"},
-        RejectCase{"FiveDigitYear", "99999-01-01 00:00:00"}),
+        RejectCase{"FiveDigitYear", "99999-01-01 00:00:00"},
+        // beyond the nanosecond clock's reach (once an overflow)
+        RejectCase{"YearOne", "0001-01-01 00:00:00"},
+        RejectCase{"Year9999", "9999-12-31 23:59:59"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

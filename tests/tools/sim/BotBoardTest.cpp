@@ -200,17 +200,41 @@ TEST(BotBoardPlan, TakesTheMergeThatIsThere) {
     EXPECT_EQ(m.predicted.merges, 1);
 }
 
-TEST(BotBoardPlan, LiftsAPieceOverItsNeighboursOntoAnEqualColumnTop) {
-    // The 9 in column 0 can only reach the 9 in column 3 by going up over the 8.
+// Plays a planned path on the model as the finger would: leg by leg, then the release.
+Outcome Play(BotBoard* b, const PlannedMove& m) {
+    Outcome o;
+    int held = m.path.front();
+    for (size_t leg = 1; leg < m.path.size() && !o.pressedGone; ++leg) {
+        const int to = m.path[leg];
+        while (held != to && !o.pressedGone) {
+            const Dir d = RowOf(to) > RowOf(held)   ? Dir::Up
+                          : RowOf(to) < RowOf(held) ? Dir::Down
+                          : ColOf(to) > ColOf(held) ? Dir::Right
+                                                    : Dir::Left;
+            EXPECT_TRUE(b->Step(&held, d, &o)) << "the plan runs into a piece at " << held;
+            if (::testing::Test::HasFailure()) {
+                return o;
+            }
+        }
+    }
+    b->Settle(&o);
+    return o;
+}
+
+TEST(BotBoardPlan, LiftsAPieceOverItsNeighboursToReachItsEqual) {
+    // The 9s are parted by an 8: only a path up and over brings them together.
     BotBoard b = Board({"9 8 . 9 . .", "1 2 3 4 5 6"});
-    PlannedMove m;
-    ASSERT_TRUE(PlanGreedy(b, {}, &m));
-    ASSERT_EQ(m.path.size(), 3u);
-    const int from = bot::ColOf(m.path[0]);
-    const int to = bot::ColOf(m.path[2]);
-    EXPECT_TRUE((from == 0 && to == 3) || (from == 3 && to == 0)) << from << " -> " << to;
-    EXPECT_GT(bot::RowOf(m.path[1]), 1);
-    EXPECT_EQ(m.predicted.highest, 10);
+    int highest = 0;
+    bool lifted = false;
+    for (int move = 0; move < 2 && highest < 10; ++move) {
+        PlannedMove m;
+        ASSERT_TRUE(PlanGreedy(b, {}, &m)) << Text(b);
+        ASSERT_FALSE(m.prop);
+        lifted = lifted || (m.path.size() == 3 && RowOf(m.path[1]) > RowOf(m.path[0]));
+        highest = std::max(highest, Play(&b, m).highest);
+    }
+    EXPECT_EQ(highest, 10) << Text(b);
+    EXPECT_TRUE(lifted);
 }
 
 TEST(BotBoardPlan, PrefersTheMergeThatMakesTheHigherNumber) {

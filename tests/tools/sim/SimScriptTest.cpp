@@ -1,0 +1,95 @@
+// plonkit-sim's scripts: bounded frames and drag steps with a message naming the line,
+// commands in frame order (line order within a frame), and the commands a shorter run
+// cuts off.
+#include "SimScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct BadScript {
+    const char* name;
+    const char* text;
+    const char* error;
+};
+
+class SimScriptRefuses : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(SimScriptRefuses, NamingTheLine) {
+    SimScript s;
+    std::string error;
+    EXPECT_FALSE(s.Parse(GetParam().text, &error));
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimScriptRefuses,
+    ::testing::Values(
+        // Once allocated a move for every one of two billion steps.
+        BadScript{"DragWithTwoBillionSteps", "10 drag 0 1 2000000000\n", "line 1: bad command"},
+        BadScript{"DragStepsAboveTheBound", "# a comment\n10 drag 0 1 601\n", "line 2"},
+        // Once overflowed the frame number of the drag's release.
+        BadScript{"FrameNearTheIntLimit", "2147483600 drag 0 1 100\n", "frame from 1"},
+        BadScript{"DragEndingPastTheLastFrame", "999999999 drag 0 1 100\n", "would end after"},
+        BadScript{"FrameZero", "0 row\n", "frame from 1"},
+        BadScript{"FrameNegative", "-5 row\n", "frame from 1"},
+        BadScript{"FrameWithoutCommand", "12\n", "expected FRAME COMMAND"},
+        BadScript{"UnknownCommand", "12 jump\n", "unknown command 'jump'"},
+        BadScript{"CellAboveTheBoard", "12 press 48\n", "bad command"},
+        BadScript{"CellBelowTheEnteringRow", "12 move -7\n", "bad command"},
+        BadScript{"DragWithoutTarget", "12 drag 5\n", "bad command"},
+        BadScript{"ReleaseWithArguments", "12 release 3\n", "bad command"},
+        BadScript{"TapWithoutPath", "12 tap\n", "bad command"}),
+    [](const ::testing::TestParamInfo<BadScript>& i) { return std::string(i.param.name); });
+
+TEST(SimScript, CommandsRunInFrameOrderAndLineOrderWithinAFrame) {
+    SimScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("30 row\n10 drag 0 5 4\n10 back\n\n  # note\n10 press 3\n", &error))
+        << error;
+    const auto& c = s.Commands();
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].line, 3);
+    EXPECT_EQ(c[2].line, 6);
+    EXPECT_EQ(c[3].verb, SimVerb::Row);
+    EXPECT_EQ(c[0].steps, 4);
+    EXPECT_EQ(c[0].LastFrame(), 15);  // press at 10, moves at 11 to 14, release at 15
+    EXPECT_EQ(s.LastFrame(), 30);
+}
+
+TEST(SimScript, TellsWhichCommandAShorterRunCutsOff) {
+    SimScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("5 row\n10 drag 0 1\n40 newgame\n", &error)) << error;
+    EXPECT_EQ(s.FirstCutOffAfter(100), nullptr);
+    ASSERT_NE(s.FirstCutOffAfter(18), nullptr);  // the drag releases at frame 19
+    EXPECT_EQ(s.FirstCutOffAfter(18)->line, 2);
+    EXPECT_EQ(s.FirstCutOffAfter(19)->line, 3);
+}
+
+TEST(SimScript, AScriptLargerThanTheBoundIsNotRead) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "plonkit-sim-large-script.txt").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        std::string line = "# " + std::string(1022, 'x') + "\n";
+        for (size_t written = 0; written <= SimScript::kMaxBytes; written += line.size()) {
+            out << line;
+        }
+    }
+    SimScript s;
+    std::string error;
+    EXPECT_FALSE(s.Load(path, &error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    std::filesystem::remove(path);
+    EXPECT_FALSE(s.Load(path, &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+}  // namespace
