@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -124,6 +125,10 @@ struct SettleCase {
     std::string after;
     int merges;
 };
+
+void PrintTo(const SettleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BotBoardSettle : public ::testing::TestWithParam<SettleCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct BadCase {
     std::vector<std::string> args;
     const char* error;  // a part of the message
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SimOptionsRefuses : public ::testing::TestWithParam<BadCase> {};
 

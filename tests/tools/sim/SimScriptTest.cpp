@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,10 @@ struct BadScript {
     const char* text;
     const char* error;
 };
+
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SimScriptRefuses : public ::testing::TestWithParam<BadScript> {};
 
