@@ -29,10 +29,7 @@ class AssetBundleManager {
     // "{streaming}/Data/{lower-case name}"
     static std::string BundlePath(const std::string& bundleName);
 
-    const std::vector<std::string>& BeforeLoadingNames() const { return mBeforeLoadingNames; }
-    const std::vector<std::string>& AfterLoadingNames() const { return mAfterLoadingNames; }
     size_t AssetCount() const { return mAssets.size(); }
-    size_t TextureCount() const { return mTextures.size(); }
 
   private:
     AssetBundleManager() = default;

@@ -56,7 +56,6 @@ class Item {
     void ResetMoveBorder();
     std::vector<Item*>& Neighbors() { return mNeighbors; }
     ItemStateType NowState() const;
-    ItemStateControl* StateControl() const { return mItemStateControl.get(); }
     int Number() const { return mNumber; }
     bool IsBubble() const { return mIsBubble; }
     bool IsPropStar() const { return mNumber == PropStarNumber; }
@@ -72,13 +71,6 @@ class Item {
     bool IsVisit() const { return mIsVisit; }
     void SetIsVisit(bool v) { mIsVisit = v; }
     void SetIsShow(bool show);  // ignored while the piece is in Delete
-    ItemController* Controller() const { return mItemController; }
-    engine::Node* BubbleImg() const { return mBubbleImg; }
-    // 0: "ConnectLineUp", 1: "ConnectLineLeft".
-    engine::Node* ConnectLine(int i) const { return mConnectLines[i]; }
-    // Counts the piece's lives: +1 at every Init (a delayed action on a piece that has
-    // been recycled since must not touch the new piece).
-    unsigned InitCount() const { return mInitCount; }
 
     // Links to the linked neighbour in each direction (symmetric).
     Item* ItemUp = nullptr;
@@ -109,6 +101,8 @@ class Item {
     float mBubbleBigScale = 1.07f;
     float mBubbleIdleSpeed = 0.0025f;
     std::unique_ptr<ItemStateControl> mItemStateControl;
+    // The piece's lives: +1 at every Init (a delayed action on a piece that has been
+    // recycled since must not touch the new piece).
     unsigned mInitCount = 0;
     std::shared_ptr<int> mAlive = std::make_shared<int>(0);  // delayed actions watch it
     std::unique_ptr<engine::Node> mOwnedNode;                // only when no parent was given

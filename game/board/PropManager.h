@@ -20,7 +20,6 @@ class PropManager : public IManager, public IProps {
     // Given by the facade after the initialisation pass.
     void SetItems(std::vector<Item*>* items) { mItems = items; }
     void SetItemController(ItemController* controller) { mItemController = controller; }
-    ItemController* itemController() const { return mItemController; }
 
     // Prop1 with at least 6 charge units; the second argument changes nothing.
     bool CanUseProp(PropType type, bool isShowTxtHint) const override;

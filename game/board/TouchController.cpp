@@ -9,10 +9,6 @@
 #include "engine/scene/Node.h"
 #include "record/RuntimeParam.h"
 
-void TouchController::Awake() {
-    mRectTransform = GetNode();
-}
-
 void TouchController::OnPointerDown(const engine::PointerEvent& e) {
     if (mItemController == nullptr || !mItemController->IsItemAllIdle()) {
         return;

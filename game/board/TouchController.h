@@ -27,20 +27,16 @@ class TouchController : public engine::BehaviourOf<TouchController>,
     void SetItemController(ItemController* controller) { mItemController = controller; }
     ItemController* itemController() const { return mItemController; }
 
-    void Awake() override;
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnDrag(const engine::PointerEvent& e) override;
     void OnPointerUp(const engine::PointerEvent& e) override;
     void OnApplicationPause(bool pause) override;
 
-    // A drag is in progress (false while the power-up chooses its target).
-    bool CanMoveByProp() const { return mCanMoveByProp; }
     // The steps of the last drag event, in order (world units).
     const std::vector<engine::Vec3>& PosList() const { return mPosList; }
 
   private:
     ItemController* mItemController = nullptr;
-    engine::Node* mRectTransform = nullptr;
     engine::Vec3 mLastPos;               // last touch point, world units
     std::vector<engine::Vec3> mPosList;  // scratch: interpolated touch points
     bool mCanMoveByProp = false;

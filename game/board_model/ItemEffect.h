@@ -34,12 +34,7 @@ class ItemEffect : public IItemEffect {
     void ShowPropBlockEffect(Item* item) override;
     void HidePropBlockEffect(Item* item) override;
 
-    // For tests and the simulator: live instances per pool.
-    size_t MergePoolSize() const { return mMergeEffects.size(); }
-    size_t CopyPoolSize() const { return mCopyItemEffects.size(); }
-    size_t BubblePoolSize() const { return mBubbleEffects.size(); }
-    size_t StarPoolSize() const { return mPropStartEffects.size(); }
-    size_t HighlightPoolSize() const { return mPropBlockEffects.size(); }
+    // ---- for tests: the pools, the combo banner and the star's path as they stand
     engine::Node* ComboBanner() const { return mCombo; }
     // A combo banner is in progress: shown and its last sequence not yet at its end.
     bool ComboInProgress() const { return !(mComboScale == engine::Tween{}); }

@@ -1,7 +1,7 @@
 #pragma once
-// The game's own keys on a desktop, until the screens that replace them exist: N starts a
-// new game, R watches the revive video. The program binds the letters to these keys; the
-// simulator presses them as a player would.
+// The game's own keys on a desktop: N starts a new game while no home screen is
+// registered, R watches the revive video while no revive offer is. The program binds the
+// letters to these keys; the simulator presses them as a player would.
 #include "engine/input/Input.h"
 
 namespace debug_keys {

@@ -133,9 +133,6 @@ class RuntimeParam {
     static std::vector<engine::Vec3> GetBesierPos(engine::Vec3 start, engine::Vec3 control1,
                                                   engine::Vec3 control2, engine::Vec3 end);
 
-    // The text of the local start time, "yyyy-MM-dd HH:mm:ss" (kept by Init).
-    const std::string& StartTimeText() const { return mStartTime; }
-
   private:
     RuntimeParam();
     void Init();

@@ -37,7 +37,8 @@ void UiManager::Init() {
     IManager::Init();
     RegisterLayers();
     mIsInit = true;
-    // InitAtt() hooks the tracking-permission flow here once the consent screens land.
+    // No tracking-permission flow is hooked up here (InitAtt): nothing registers the
+    // consent layers it would show.
     if (!RuntimeParam::GetInstance().IsGetGDPRCallBack) {
         SDKManager::SendTGAUserProperties("gga_GDPR_show", "0");
     }
@@ -48,8 +49,8 @@ void UiManager::RegisterLayers() {
     // Show20UI, ContinueUI, NewGameUI, QuitUI, SoftPauseUI, RateUI, ProtoColUI,
     // PropMaskUI, PropUI, SettingUI, InfoUI, DailyPlayUI, DailyRankUI,
     // DailyChallengeTrophy, DailyChallengeInfo, DailyChallengeUI, ATTUI, GDPRUI.
-    // Each layer joins at its place as its screen is built; until then the registrar
-    // (tests, later screens) adds what exists.
+    // The registrar adds the layers that exist (the tests' stand-ins); a type that
+    // nothing registered answers as the table's failure rules say.
     if (RegistrarSlot()) {
         RegistrarSlot()(*this);
     }
@@ -136,8 +137,8 @@ void UiManager::Update() {
             ShowLayer(UIType::QuitUI);
         }
     }
-    // Until the home and end-of-game screens exist, N starts a new normal game (and, as
-    // the tutorial's end will, marks the tutorial finished).
+    // While no home screen is registered, N starts a new normal game and marks the
+    // tutorial finished.
     if (!rp.IsLoading && engine::Input::GetKeyDown(debug_keys::NewGame) &&
         GetLayer(UIType::HomeUI) == nullptr) {
         rp.SetTutorialOff(true);
@@ -145,7 +146,8 @@ void UiManager::Update() {
         rp.NowDifficult = 0;
         seams::Flow().SetState(GameStateType::Replay);
     }
-    // Until the revive offer exists, R watches the revive video when the game offers one.
+    // While no revive offer is registered, R watches the revive video when the game
+    // offers one.
     if (!rp.IsLoading && engine::Input::GetKeyDown(debug_keys::WatchVideo) &&
         GetLayer(UIType::ContinueUI) == nullptr &&
         seams::Flow().CurrentState() == GameStateType::Revive && rp.RewardState == -1) {

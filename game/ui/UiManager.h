@@ -66,8 +66,8 @@ class UiManager : public IManager, public ILayers {
     void ShowPropMaskByTutorial() override;
     void ShowMiddleUI(int num, bool isShow15or20Ad) override;
 
-    // Layers of later screens register through this hook (called at the end of the
-    // table in Init); tests use it to add stand-in layers.
+    // Adds layers to the table (called at the end of the table in Init); tests add
+    // their stand-in layers through it.
     using Registrar = std::function<void(UiManager&)>;
     static void SetLayerRegistrar(Registrar r);
 

@@ -27,7 +27,6 @@ class PeriodicWriter {
 
     // Milliseconds between passes (at least 1); takes effect from the next sleep.
     void SetPeriodMs(int ms);
-    int PeriodMs() const { return mPeriodMs.load(); }
 
     // Runs a pass as soon as the thread can, without waiting for it (the app is going to
     // the background, where it may be ended without notice).
