@@ -7,7 +7,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Assets.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonRead.h"
 
 namespace engine {
@@ -65,10 +64,6 @@ void AudioSource::Load(const nlohmann::json& data) {
 
 void AudioSource::OnDisable() {
     Stop();
-}
-
-void AudioSource::RegisterComponent() {
-    ComponentRegistry::Register<AudioSource>("AudioSource");
 }
 
 }  // namespace engine

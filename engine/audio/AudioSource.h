@@ -33,9 +33,6 @@ class AudioSource : public ComponentOf<AudioSource> {
     AudioSource(const AudioSource& o);
     ~AudioSource() override;
 
-    // Makes "AudioSource" known to templates.
-    static void RegisterComponent();
-
   private:
     std::shared_ptr<AudioClip> mClip;
     AudioDevice::Voice mVoice = AudioDevice::kNoVoice;

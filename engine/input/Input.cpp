@@ -85,10 +85,6 @@ bool Alive(const std::weak_ptr<void>& w) {
     return !w.expired();
 }
 
-struct Hit {
-    Node* node = nullptr;
-};
-
 bool Contains(Node* node, const Affine& world, Vec3 point) {
     Vec2 p = world.Inverse().Apply({point.x, point.y});
     Vec2 size = node->Size();

@@ -68,8 +68,6 @@ class Material : public Asset {
     bool HasFloat(const std::string& name) const { return mFloats.count(name) != 0; }
     // "_MainTex" is the only texture slot.
     void SetTextureOffset(const std::string& /*slot*/, Vec2 offset) { textureOffset = offset; }
-    Vec2 GetTextureOffset(const std::string& /*slot*/) const { return textureOffset; }
-    const std::map<std::string, float>& Floats() const { return mFloats; }
 
   private:
     std::map<std::string, float> mFloats;

@@ -39,11 +39,6 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& type) {
     return f();
 }
 
-bool ComponentRegistry::Has(const std::string& type) {
-    std::lock_guard lock(Reg().mutex);
-    return Reg().factories.count(type) != 0;
-}
-
 void ComponentRegistry::RegisterEngineComponents() {
     Register<Image>("Image");
     Register<Text>("Text");

@@ -19,7 +19,6 @@ class ComponentRegistry {
     }
     // None for an unknown type.
     static std::unique_ptr<Component> Create(const std::string& type);
-    static bool Has(const std::string& type);
     static void RegisterEngineComponents();
 };
 

@@ -22,7 +22,6 @@ class Graphic : public Component {
     void SetMaterialName(std::string name);
     // Removes any material (back to the default look).
     void ClearMaterial();
-    const std::string& MaterialName() const { return mMaterialName; }
 
     void Load(const nlohmann::json& data) override;
     void OnAttach() override;
@@ -151,7 +150,6 @@ class Button : public ComponentOf<Button>,
     bool interactable = true;
 
     void AddListener(std::function<void()> f) { mOnClick.push_back(std::move(f)); }
-    void RemoveAllListeners() { mOnClick.clear(); }
     // Runs the listeners as a click would (whether interactable or not).
     void Click();
     bool IsInteractable() const;

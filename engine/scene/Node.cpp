@@ -241,18 +241,6 @@ Node* Node::Find(std::string_view path) const {
     return cur == this ? nullptr : const_cast<Node*>(cur);
 }
 
-Node* Node::FindDeep(std::string_view name) const {
-    for (const auto& ch : mChildren) {
-        if (ch->mName == name) {
-            return ch.get();
-        }
-        if (Node* n = ch->FindDeep(name)) {
-            return n;
-        }
-    }
-    return nullptr;
-}
-
 void Node::Descendants(std::vector<Node*>& out) const {
     for (const auto& ch : mChildren) {
         out.push_back(ch.get());

@@ -48,8 +48,6 @@ class Node {
 
     // "a/b/c": direct child a, its child b, its child c (first match by name); none if missing.
     Node* Find(std::string_view path) const;
-    // Depth-first search of the whole subtree (not this node) for a name.
-    Node* FindDeep(std::string_view name) const;
     // Depth-first list of descendants (not this node) in hierarchy order.
     void Descendants(std::vector<Node*>& out) const;
 
@@ -119,15 +117,6 @@ class Node {
         for (const auto& ch : mChildren) {
             ch->GetComponentsInChildren(out);
         }
-    }
-    template <class T>
-    T* GetComponentInParent() const {
-        for (const Node* n = this; n != nullptr; n = n->mParent) {
-            if (T* t = n->GetComponent<T>()) {
-                return t;
-            }
-        }
-        return nullptr;
     }
     // Removes and deletes a component of this node at once.
     void RemoveComponent(Component* c);

@@ -75,7 +75,6 @@ class SdlApp {
 
     SdlRenderer* Renderer() { return mRenderer.get(); }
     SDL_Window* Window() const { return mWindow; }
-    bool Minimized() const { return mMinimized; }
 
     // "ll_CC" of the system's first preferred locale, else from the environment.
     static std::string PreferredLocale();

@@ -57,7 +57,6 @@ class SdlRenderer : public Renderer {
     const DrawList& LastList() const { return mList; }
     SdlTextRenderer& Texts() { return *mText; }
     SDL_Renderer* Native() const { return mRenderer; }
-    bool IsSoftware() const { return mSoftware; }
 
     struct Stats {
         int geometryCalls = 0;  // SDL_RenderGeometry calls

@@ -1,1 +1,0 @@
-# Helpers for the content pipeline are defined in content/CMakeLists.txt.
