@@ -54,7 +54,7 @@ class Tween {
     uint32_t Index() const { return mIndex; }
 
   private:
-    friend class TweenSystem;
+    friend class TweenPool;  // makes handles and looks them up
     Tween(uint32_t index, uint32_t generation) : mIndex(index), mGeneration(generation) {}
     uint32_t mIndex = 0;
     uint32_t mGeneration = 0;  // 0: never valid
