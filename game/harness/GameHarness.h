@@ -11,6 +11,7 @@
 
 #include "engine/base/Math.h"
 
+class DesktopBackend;
 class GameFacade;
 class ItemController;
 
@@ -89,6 +90,7 @@ class GameHarness {
     std::string mDataDir;
     bool mOwnsDataDir = false;
     engine::RecordingBackend* mRecorder = nullptr;
+    DesktopBackend* mDesktop = nullptr;  // owned by the bridge
     std::vector<std::string> mUrls;
     std::string mClipboard;
 };
