@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/ParticleBurst.h"
 
@@ -48,6 +49,7 @@ void ComponentRegistry::RegisterEngineComponents() {
     Register<Button>("Button");
     Register<MeshRenderer>("MeshRenderer");
     Register<ParticleBurst>("ParticleBurst");
+    Register<FrameAnimation>("FrameAnimation");
 }
 
 }  // namespace engine

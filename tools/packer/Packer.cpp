@@ -91,6 +91,20 @@ void CollectRefs(const json& node, std::set<std::string>& sprites,
                 m != c.end() && m->is_string() && !m->get<std::string>().empty()) {
                 materials.insert(m->get<std::string>());
             }
+            // A frame animation's frames are sprites too.
+            if (auto a = c.find("animations"); a != c.end() && a->is_array()) {
+                for (const auto& anim : *a) {
+                    auto f = anim.is_object() ? anim.find("frames") : anim.end();
+                    if (f == anim.end() || !f->is_array()) {
+                        continue;
+                    }
+                    for (const auto& frame : *f) {
+                        if (frame.is_string() && !frame.get<std::string>().empty()) {
+                            sprites.insert(frame.get<std::string>());
+                        }
+                    }
+                }
+            }
         }
     }
     if (auto it = node.find("children"); it != node.end() && it->is_array()) {
