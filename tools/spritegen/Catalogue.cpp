@@ -9,6 +9,12 @@ std::vector<SpriteDef> Catalogue() {
     AddEffectSprites(all);
     AddFigureSprites(all);
     AddScreenSprites(all);
+    AddButtonSprites(all);
+    AddIconSprites(all);
+    AddPanelSprites(all);
+    AddCelebrationSprites(all);
+    AddDailySprites(all);
+    AddConsentSprites(all);
     return all;
 }
 

@@ -42,5 +42,12 @@ void AddBoardSprites(std::vector<SpriteDef>& out);   // bubble, link, cell, boar
 void AddEffectSprites(std::vector<SpriteDef>& out);  // fx_*
 void AddFigureSprites(std::vector<SpriteDef>& out);  // hands, medals, switches
 void AddScreenSprites(std::vector<SpriteDef>& out);  // logos, loading screen, generic UI
+// The screens' UI kit (content/README.md, "Screens: the UI kit").
+void AddButtonSprites(std::vector<SpriteDef>& out);       // pills, round bases, task buttons
+void AddIconSprites(std::vector<SpriteDef>& out);         // icon_* white glyphs
+void AddPanelSprites(std::vector<SpriteDef>& out);        // dialog, HUD, bars, power-up parts
+void AddCelebrationSprites(std::vector<SpriteDef>& out);  // trophy, rays, confetti, lock frames
+void AddDailySprites(std::vector<SpriteDef>& out);        // medals, day cells, month trophies
+void AddConsentSprites(std::vector<SpriteDef>& out);      // att_*
 
 }  // namespace spritegen

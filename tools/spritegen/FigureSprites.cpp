@@ -91,18 +91,16 @@ void DrawMedal(Canvas& c, TextRenderer& text, const Metal& m) {
 
 // ---- switches ------------------------------------------------------------------------------
 
+// The track only: the knob is its own sprite ("img_knob"), moved by the game to the side
+// away from the "ON"/"OFF" label.
 void DrawSwitch(Canvas& c, bool on) {
-    const Shape track = Capsule({32.f, 32.f}, {88.f, 32.f}, 27.f);
+    const Shape track = Capsule({42.f, 40.f}, {178.f, 40.f}, 36.f);
     const Rgba top = on ? Rgb255(120, 222, 112) : Rgb255(198, 204, 216);
     const Rgba bottom = on ? Rgb255(52, 178, 86) : Rgb255(156, 164, 180);
     DrawShadow(c, track, {0.f, 2.f}, 2.f, Rgb255(20, 24, 56, 0.25f));
-    c.Fill(track, Linear({0.f, 5.f}, {0.f, 59.f}, {{0.f, bottom}, {0.45f, top}, {1.f, top}}));
-    c.Fill(Subtract(track, Translate(track, {0.f, 3.f})), Solid(Rgb255(20, 40, 40, 0.18f)), 1.f);
-    const Vec2 knob{on ? 88.f : 32.f, 31.f};
-    DrawShadow(c, Circle(knob, 22.f), {0.f, 2.5f}, 2.5f, Rgb255(20, 30, 40, 0.35f));
-    c.Fill(Circle(knob, 22.f),
-           Linear(knob - Vec2{0.f, 22.f}, knob + Vec2{0.f, 22.f},
-                  {{0.f, kWhite}, {0.6f, kWhite}, {1.f, Rgb255(226, 230, 238)}}));
+    c.Fill(track, Linear({0.f, 4.f}, {0.f, 76.f}, {{0.f, bottom}, {0.45f, top}, {1.f, top}}));
+    c.Fill(Subtract(track, Translate(track, {0.f, 4.f})), Solid(Rgb255(20, 40, 40, 0.2f)), 1.f);
+    c.Fill(Subtract(track, Translate(track, {0.f, -2.f})), Solid(WithAlpha(kWhite, 0.35f)));
 }
 
 }  // namespace
@@ -128,9 +126,9 @@ void AddFigureSprites(std::vector<SpriteDef>& out) {
                        [m = metal](Canvas& c, TextRenderer& text) { DrawMedal(c, text, m); }});
     }
     out.push_back(
-        {"img_on", 120, 64, kNoBorder, [](Canvas& c, TextRenderer&) { DrawSwitch(c, true); }});
+        {"img_on", 220, 84, kNoBorder, [](Canvas& c, TextRenderer&) { DrawSwitch(c, true); }});
     out.push_back(
-        {"img_off", 120, 64, kNoBorder, [](Canvas& c, TextRenderer&) { DrawSwitch(c, false); }});
+        {"img_off", 220, 84, kNoBorder, [](Canvas& c, TextRenderer&) { DrawSwitch(c, false); }});
 }
 
 }  // namespace spritegen

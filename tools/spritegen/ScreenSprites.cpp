@@ -2,6 +2,7 @@
 
 #include "Art.h"
 #include "Catalogue.h"
+#include "Kit.h"
 
 namespace spritegen {
 
@@ -137,14 +138,14 @@ void AddScreenSprites(std::vector<SpriteDef>& out) {
                    }});
     out.push_back(
         {"img_panel", 96, 96, Uniform(40), [](Canvas& c, TextRenderer&) { DrawPanel(c); }});
-    out.push_back({"img_button", 120, 120, Uniform(50), [](Canvas& c, TextRenderer&) {
+    out.push_back({"img_button", 120, 120, kPillBorder, [](Canvas& c, TextRenderer&) {
                        DrawButton(c, kWhite, Rgb255(236, 238, 246), Rgb255(196, 200, 216));
                    }});
-    out.push_back({"img_button_green", 120, 120, Uniform(50), [](Canvas& c, TextRenderer&) {
+    out.push_back({"img_button_green", 120, 120, kPillBorder, [](Canvas& c, TextRenderer&) {
                        DrawButton(c, Rgb255(116, 222, 96), Rgb255(70, 192, 84),
                                   Rgb255(38, 140, 64));
                    }});
-    out.push_back({"img_button_orange", 120, 120, Uniform(50), [](Canvas& c, TextRenderer&) {
+    out.push_back({"img_button_orange", 120, 120, kPillBorder, [](Canvas& c, TextRenderer&) {
                        DrawButton(c, Rgb255(255, 184, 62), Rgb255(250, 140, 36),
                                   Rgb255(204, 92, 20));
                    }});

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +22,7 @@
 
 #include "Art.h"
 #include "Catalogue.h"
+#include "Kit.h"
 #include "Output.h"
 #include "TextRenderer.h"
 
@@ -132,56 +134,166 @@ class SpritegenOutput : public ::testing::Test {
 
 // ---- every sprite the game names, at its size, with its metadata ---------------------------
 
+// ---- the screens' UI kit: the names, sizes and borders that content/README.md lists ---------
+
+// What a sprite of the kit is for, so the checks below can pick theirs.
+enum class Use {
+    Sliced,      // stretched by its 9-slice border
+    Glyph,       // white icon on a button
+    Fill,        // cropped from one end by a filled image
+    Figure,      // drawn as it is, with room round its ink
+    FullBleed,   // stretched over a whole area: colour reaches the edges
+    FrameOfLock  // one frame of the daily button's unlock animation
+};
+
+struct KitSprite {
+    std::string name;
+    int width;
+    int height;
+    Border border;
+    Use use;
+};
+
+std::vector<KitSprite> KitSprites() {
+    std::vector<KitSprite> all;
+    for (const char* kind : {"blue", "red", "purple", "grey"}) {
+        all.push_back({std::string("img_button_") + kind, 120, 120, kPillBorder, Use::Sliced});
+    }
+    for (const char* kind : {"white", "green", "orange", "blue", "red", "purple", "grey"}) {
+        all.push_back({std::string("img_round_") + kind, 140, 140, kNoBorder, Use::Figure});
+    }
+    for (const char* name :
+         {"playgreen", "btn_play_H", "btn_done", "img_blackmask", "att_btn", "img_lock_cover"}) {
+        all.push_back({name, 120, 120, kPillBorder, Use::Sliced});
+    }
+    for (const char* icon :
+         {"pause",    "play", "settings",   "help",        "home",    "replay",  "close",
+          "share",    "mail", "rank",       "sound",       "vibrate", "privacy", "video",
+          "calendar", "info", "arrow_left", "arrow_right", "heart",   "crown",   "trophy",
+          "nowifi",   "lock", "check",      "star",        "user",    "plus"}) {
+        all.push_back({std::string("icon_") + icon, 80, 80, kNoBorder, Use::Glyph});
+    }
+    const std::vector<KitSprite> rest = {
+        {"img_dialog", 160, 160, Uniform(72), Use::Sliced},
+        {"img_well", 96, 96, Uniform(40), Use::Sliced},
+        {"img_hud_panel", 96, 96, Uniform(40), Use::Sliced},
+        {"img_hud_panel_gold", 96, 96, Uniform(40), Use::Sliced},
+        {"img_tip", 96, 96, Uniform(40), Use::Sliced},
+        {"img_rank_row", 96, 96, Uniform(40), Use::Sliced},
+        {"img_rank_row_me", 96, 96, Uniform(40), Use::Sliced},
+        {"img_ribbon", 480, 150, Border{150, 0, 150, 0}, Use::Sliced},
+        {"img_timer_bg", 96, 48, Border{24, 0, 24, 0}, Use::Sliced},
+        {"img_progress_bg", 96, 44, Border{22, 0, 22, 0}, Use::Sliced},
+        {"img_timer_fill", 880, 28, kNoBorder, Use::Fill},
+        {"img_progress_fill", 640, 28, kNoBorder, Use::Fill},
+        {"img_knob", 76, 76, kNoBorder, Use::Figure},
+        {"img_prop_btn", 180, 180, kNoBorder, Use::Figure},
+        {"img_prop_ring_bg", 200, 200, kNoBorder, Use::Figure},
+        {"img_prop_ring", 200, 200, kNoBorder, Use::Figure},
+        {"img_prop_icon", 110, 110, kNoBorder, Use::Figure},
+        {"img_diamond", 72, 72, kNoBorder, Use::Figure},
+        {"fx_prop_hint", 240, 240, kNoBorder, Use::Figure},
+        {"img_heart", 96, 96, kNoBorder, Use::Figure},
+        {"img_star_on", 120, 120, kNoBorder, Use::Figure},
+        {"img_star_off", 120, 120, kNoBorder, Use::Figure},
+        {"img_trophy_record", 320, 360, kNoBorder, Use::Figure},
+        {"img_trophy_shadow", 320, 360, kNoBorder, Use::Figure},
+        {"img_rays", 600, 600, kNoBorder, Use::Figure},
+        {"fx_milestone_glow", 720, 720, kNoBorder, Use::Figure},
+        {"fx_flash", 256, 256, kNoBorder, Use::Figure},
+        {"fx_confetti_strip", 28, 48, kNoBorder, Use::Figure},
+        {"fx_confetti_square", 32, 32, kNoBorder, Use::Figure},
+        {"fx_confetti_curl", 44, 40, kNoBorder, Use::Figure},
+        {"fx_confetti_star", 36, 36, kNoBorder, Use::Figure},
+        {"img_daily_lock", 240, 240, kNoBorder, Use::Figure},
+        {"img_Medal", 72, 72, kNoBorder, Use::Figure},
+        {"img_Medal2", 72, 72, kNoBorder, Use::Figure},
+        {"img_Medal3", 72, 72, kNoBorder, Use::Figure},
+        {"img_day", 120, 120, kNoBorder, Use::Figure},
+        {"img_day_today", 120, 120, kNoBorder, Use::Figure},
+        {"img_day_done", 120, 120, kNoBorder, Use::Figure},
+        {"img_day_select", 120, 120, kNoBorder, Use::Figure},
+        {"att_bg", 64, 512, kNoBorder, Use::FullBleed},
+        {"att_line", 800, 6, kNoBorder, Use::FullBleed},
+        {"att_icon", 320, 320, kNoBorder, Use::Figure},
+    };
+    all.insert(all.end(), rest.begin(), rest.end());
+    for (int frame = 1; frame <= 8; ++frame) {
+        all.push_back(
+            {"img_unlock_" + std::to_string(frame), 160, 160, kNoBorder, Use::FrameOfLock});
+    }
+    for (int month = 1; month <= 12; ++month) {
+        all.push_back({"trophy" + std::to_string(month), 220, 260, kNoBorder, Use::Figure});
+    }
+    return all;
+}
+
+std::vector<std::string> KitNames(Use use) {
+    std::vector<std::string> names;
+    for (const KitSprite& k : KitSprites()) {
+        if (k.use == use) {
+            names.push_back(k.name);
+        }
+    }
+    return names;
+}
+
 struct Expected {
     std::string name;
     int width;
     int height;
-    int border;  // the same on all four sides
+    Border border = kNoBorder;  // left, bottom, right, top
 };
 
 void PrintTo(const Expected& c, std::ostream* os) {
-    *os << c.name << ": " << c.width << "x" << c.height
-        << (c.border > 0 ? ", border " + std::to_string(c.border) : "");
+    *os << c.name << ": " << c.width << "x" << c.height;
+    if (c.border != kNoBorder) {
+        *os << ", border " << c.border[0] << "," << c.border[1] << "," << c.border[2] << ","
+            << c.border[3];
+    }
 }
 
 std::vector<Expected> ExpectedSprites() {
     std::vector<Expected> all;
     for (int n = 1; n <= 60; ++n) {
-        all.push_back({"Block_" + std::to_string(n), 136, 136, 0});
+        all.push_back({"Block_" + std::to_string(n), 136, 136, kNoBorder});
     }
     const std::vector<Expected> rest = {
-        {"Block_star", 136, 136, 0},
-        {"img_bubble", 136, 136, 0},
-        {"img_link", 28, 28, 10},
-        {"img_cell", 134, 134, 0},
-        {"img_board", 96, 96, 40},
-        {"img_bg", 64, 256, 0},
-        {"fx_dot", 32, 32, 0},
-        {"fx_star", 48, 48, 0},
-        {"fx_ring", 128, 128, 0},
-        {"fx_glow", 180, 180, 0},
-        {"fx_propstar", 72, 72, 0},
-        {"fx_bubblepop", 128, 128, 0},
-        {"img_hand", 120, 140, 0},
-        {"img_hand2", 120, 140, 0},
-        {"img_gold medal", 96, 96, 0},
-        {"img_Silver medal", 96, 96, 0},
-        {"img_Bronze Medal", 96, 96, 0},
-        {"img_on", 120, 64, 0},
-        {"img_off", 120, 64, 0},
-        {"logo1", 600, 600, 0},
-        {"logo2", 600, 600, 0},
-        {"img_dot", 40, 40, 0},
-        {"tex_rainbow", 512, 64, 0},
-        {"img_loading_bg", 64, 256, 0},
-        {"img_white", 8, 8, 0},
-        {"img_panel", 96, 96, 40},
-        {"img_button", 120, 120, 50},
-        {"img_button_green", 120, 120, 50},
-        {"img_button_orange", 120, 120, 50},
-        {"img_circle", 128, 128, 0},
+        {"Block_star", 136, 136, kNoBorder},
+        {"img_bubble", 136, 136, kNoBorder},
+        {"img_link", 28, 28, Uniform(10)},
+        {"img_cell", 134, 134, kNoBorder},
+        {"img_board", 96, 96, Uniform(40)},
+        {"img_bg", 64, 256, kNoBorder},
+        {"fx_dot", 32, 32, kNoBorder},
+        {"fx_star", 48, 48, kNoBorder},
+        {"fx_ring", 128, 128, kNoBorder},
+        {"fx_glow", 180, 180, kNoBorder},
+        {"fx_propstar", 72, 72, kNoBorder},
+        {"fx_bubblepop", 128, 128, kNoBorder},
+        {"img_hand", 120, 140, kNoBorder},
+        {"img_hand2", 120, 140, kNoBorder},
+        {"img_gold medal", 96, 96, kNoBorder},
+        {"img_Silver medal", 96, 96, kNoBorder},
+        {"img_Bronze Medal", 96, 96, kNoBorder},
+        {"img_on", 220, 84, kNoBorder},
+        {"img_off", 220, 84, kNoBorder},
+        {"logo1", 600, 600, kNoBorder},
+        {"logo2", 600, 600, kNoBorder},
+        {"img_dot", 40, 40, kNoBorder},
+        {"tex_rainbow", 512, 64, kNoBorder},
+        {"img_loading_bg", 64, 256, kNoBorder},
+        {"img_white", 8, 8, kNoBorder},
+        {"img_panel", 96, 96, Uniform(40)},
+        {"img_button", 120, 120, kPillBorder},
+        {"img_button_green", 120, 120, kPillBorder},
+        {"img_button_orange", 120, 120, kPillBorder},
+        {"img_circle", 128, 128, kNoBorder},
     };
     all.insert(all.end(), rest.begin(), rest.end());
+    for (const KitSprite& k : KitSprites()) {
+        all.push_back({k.name, k.width, k.height, k.border});
+    }
     return all;
 }
 
@@ -204,7 +316,7 @@ TEST_P(EverySprite, IsDrawnAtItsSizeWithItsMetadata) {
     EXPECT_EQ(image.width, e.width);
     EXPECT_EQ(image.height, e.height);
     const nlohmann::json meta = Metadata({Sprite{def->name, Canvas(1, 1), def->border}});
-    EXPECT_EQ(meta[e.name]["border"], nlohmann::json({e.border, e.border, e.border, e.border}));
+    EXPECT_EQ(meta[e.name]["border"], nlohmann::json(e.border));
     EXPECT_EQ(meta[e.name]["pivot"], nlohmann::json({0.5, 0.5}));
 }
 
@@ -307,31 +419,259 @@ TEST_F(SpritegenOutput, RainbowTilesLeftToRight) {
 
 class NineSlice : public SpritegenOutput, public ::testing::WithParamInterface<std::string> {};
 
-// The stretched middle band must hold no detail, or stretching would smear it.
-TEST_P(NineSlice, MiddleBandIsUniform) {
+bool Same(const Pixel& p, const Pixel& ref) {
+    if (std::abs(p.a - ref.a) > 2) {
+        return false;
+    }
+    return ref.a <= 8 ||
+           (std::abs(p.r - ref.r) <= 2 && std::abs(p.g - ref.g) <= 2 && std::abs(p.b - ref.b) <= 2);
+}
+
+bool Near(const Pixel& p, const Pixel& q, int step) {
+    return std::abs(p.a - q.a) <= step && std::abs(p.r - q.r) <= step &&
+           std::abs(p.g - q.g) <= step && std::abs(p.b - q.b) <= step;
+}
+
+// The stretched middle bands must hold no detail, or stretching would smear it: along x
+// between the left and right borders nothing changes; along y between the top and bottom
+// ones a face may shade smoothly (a stretched gradient stays a gradient) but hold no edge.
+TEST_P(NineSlice, MiddleBandsHoldNoDetail) {
     const std::string name = GetParam();
     const Image& image = Load(name);
-    const int border = Find(name)->border[0];
-    ASSERT_GT(border, 0);
-    ASSERT_LT(2 * border, image.width);
-    for (int y = 0; y < image.height; ++y) {
-        const Pixel ref = image.At(border, y);
-        for (int x = border; x < image.width - border; ++x) {
-            const Pixel p = image.At(x, y);
-            ASSERT_NEAR(p.a, ref.a, 2) << name << " at " << x << "," << y;
-            if (ref.a > 8) {
-                ASSERT_NEAR(p.r, ref.r, 2) << name << " at " << x << "," << y;
-                ASSERT_NEAR(p.g, ref.g, 2) << name << " at " << x << "," << y;
-                ASSERT_NEAR(p.b, ref.b, 2) << name << " at " << x << "," << y;
+    const Border b = Find(name)->border;
+    const int left = b[0], bottom = b[1], right = b[2], top = b[3];
+    ASSERT_GT(left + right + top + bottom, 0);
+    ASSERT_LT(left + right, image.width);
+    ASSERT_LT(top + bottom, image.height);
+    if (left + right > 0) {
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = left; x < image.width - right; ++x) {
+                ASSERT_TRUE(Same(image.At(x, y), image.At(left, y)))
+                    << name << " changes along its stretched width at " << x << "," << y;
+            }
+        }
+    }
+    if (top + bottom > 0) {
+        for (int x = 0; x < image.width; ++x) {
+            for (int y = top + 1; y < image.height - bottom; ++y) {
+                ASSERT_TRUE(Near(image.At(x, y), image.At(x, y - 1), 6))
+                    << name << " has an edge in its stretched height at " << x << "," << y;
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Spritegen, NineSlice,
-                         ::testing::Values("img_link", "img_board", "img_panel", "img_button",
-                                           "img_button_green", "img_button_orange"),
+std::vector<std::string> SlicedSprites() {
+    std::vector<std::string> names = {"img_link",   "img_board",        "img_panel",
+                                      "img_button", "img_button_green", "img_button_orange"};
+    for (const std::string& name : KitNames(Use::Sliced)) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Spritegen, NineSlice, ::testing::ValuesIn(SlicedSprites()),
                          [](const auto& c) { return CaseName(c.param); });
+
+// A filled image crops its sprite from one end; any detail along the bar would jump as it
+// empties, so the bar is one profile from end cap to end cap.
+class HorizontalFill : public SpritegenOutput, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(HorizontalFill, IsOneProfileBetweenItsRoundEnds) {
+    const std::string name = GetParam();
+    const Image& image = Load(name);
+    const int cap = image.height;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = cap; x < image.width - cap; ++x) {
+            ASSERT_TRUE(Same(image.At(x, y), image.At(cap, y))) << name << " at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(image.At(image.width / 2, image.height / 2).a, 255) << name << " is see-through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spritegen, HorizontalFill, ::testing::ValuesIn(KitNames(Use::Fill)),
+                         [](const auto& c) { return CaseName(c.param); });
+
+// ---- the kit's figures and glyphs ----------------------------------------------------------
+
+// Ink that reaches the canvas edge has been cut off: a shadow, a rim or a round base drawn
+// a few pixels too large.
+class Framed : public SpritegenOutput, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Framed, KeepsItsInkOffTheCanvasEdge) {
+    const std::string name = GetParam();
+    const Image& image = Load(name);
+    int worst = 0, wx = 0, wy = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1;
+            if (edge && image.At(x, y).a > worst) {
+                worst = image.At(x, y).a;
+                wx = x;
+                wy = y;
+            }
+        }
+    }
+    EXPECT_LE(worst, 24) << name << " is cut off at the edge (" << wx << "," << wy << ")";
+}
+
+std::vector<std::string> FramedSprites() {
+    std::vector<std::string> names;
+    for (const Use use : {Use::Figure, Use::Glyph, Use::Sliced, Use::FrameOfLock}) {
+        for (const std::string& name : KitNames(use)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Spritegen, Framed, ::testing::ValuesIn(FramedSprites()),
+                         [](const auto& c) { return CaseName(c.param); });
+
+class Glyph : public SpritegenOutput, public ::testing::WithParamInterface<std::string> {};
+
+// Glyphs are tinted by the Image colour and sit on every button kind: their solid ink is
+// white, the rest is a faint shadow.
+TEST_P(Glyph, IsWhiteInkWithASoftShadow) {
+    const std::string name = GetParam();
+    const Image& image = Load(name);
+    int solid = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Pixel p = image.At(x, y);
+            if (p.a == 255) {
+                ++solid;
+                ASSERT_GE(std::min({p.r, p.g, p.b}), 225) << name << " at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(solid, image.width * image.height / 12) << name << " has almost no ink";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spritegen, Glyph, ::testing::ValuesIn(KitNames(Use::Glyph)),
+                         [](const auto& c) { return CaseName(c.param); });
+
+// The settings switch: the knob goes to (+-68, 3) from the track's centre (y up) and must
+// lie on the track there, with the track's rounded end round it.
+TEST_F(SpritegenOutput, SwitchKnobFitsTheTrackAtBothEnds) {
+    const Image& knob = Load("img_knob");
+    int knobRadius = 0;
+    for (int x = knob.width / 2; x < knob.width; ++x) {
+        if (knob.At(x, knob.height / 2).a > 128) {
+            knobRadius = x - knob.width / 2;
+        }
+    }
+    ASSERT_GT(knobRadius, 20);
+    for (const char* name : {"img_on", "img_off"}) {
+        const Image& track = Load(name);
+        const int cy = track.height / 2 - 3;
+        for (const int dx : {-68, 68}) {
+            const int cx = track.width / 2 + dx;
+            for (const int step : {-knobRadius + 2, 0, knobRadius - 2}) {
+                EXPECT_GT(track.At(cx + step, cy).a, 230)
+                    << "the knob at " << dx << " hangs off " << name << " at " << cx + step;
+                EXPECT_GT(track.At(cx, cy + step).a, 230)
+                    << "the knob at " << dx << " hangs off " << name << " at y " << cy + step;
+            }
+        }
+    }
+}
+
+// A radial fill sweeps about the sprite's centre; an off-centre or uneven ring would fill
+// unevenly.
+TEST_F(SpritegenOutput, PowerUpRingIsCentred) {
+    for (const char* name : {"img_prop_ring", "img_prop_ring_bg"}) {
+        const Image& ring = Load(name);
+        const float c = static_cast<float>(ring.width) * 0.5f;
+        int lowest = 255, highest = 0;
+        for (int i = 0; i < 16; ++i) {
+            const float a = Radians(22.5f * static_cast<float>(i));
+            const int alpha = ring.At(static_cast<int>(c + 88.f * std::cos(a)),
+                                      static_cast<int>(c + 88.f * std::sin(a)))
+                                  .a;
+            lowest = std::min(lowest, alpha);
+            highest = std::max(highest, alpha);
+        }
+        EXPECT_GT(lowest, 100) << name << " is thin or missing somewhere round its circle";
+        EXPECT_LE(highest - lowest, 12) << name << " is uneven round its circle";
+        EXPECT_EQ(ring.At(ring.width / 2, ring.height / 2).a, 0) << name << " is not a ring";
+    }
+}
+
+// An animation whose frames repeat stands still for a frame: every frame must move on.
+TEST_F(SpritegenOutput, UnlockFramesEachMoveOn) {
+    for (int frame = 2; frame <= 8; ++frame) {
+        const Image& before = Load("img_unlock_" + std::to_string(frame - 1));
+        const Image& now = Load("img_unlock_" + std::to_string(frame));
+        ASSERT_EQ(before.bytes.size(), now.bytes.size());
+        size_t changed = 0;
+        for (size_t i = 3; i < now.bytes.size(); i += 4) {
+            changed += std::abs(now.bytes[i] - before.bytes[i]) > 32 ? 1 : 0;
+        }
+        EXPECT_GT(changed, 150u) << "img_unlock_" << frame << " looks like the frame before";
+    }
+}
+
+// Twelve different trophies, not one trophy twelve times: every pair differs in shape or
+// colour over a good part of its pixels.
+TEST_F(SpritegenOutput, MonthTrophiesAreDistinct) {
+    for (int a = 1; a <= 12; ++a) {
+        for (int b = a + 1; b <= 12; ++b) {
+            const Image& x = Load("trophy" + std::to_string(a));
+            const Image& y = Load("trophy" + std::to_string(b));
+            ASSERT_EQ(x.bytes.size(), y.bytes.size());
+            size_t differ = 0, inked = 0;
+            for (size_t i = 0; i < x.bytes.size(); i += 4) {
+                if (x.bytes[i + 3] < 128 && y.bytes[i + 3] < 128) {
+                    continue;
+                }
+                ++inked;
+                int d = 0;
+                for (size_t k = 0; k < 4; ++k) {
+                    d += std::abs(x.bytes[i + k] - y.bytes[i + k]);
+                }
+                differ += d > 90 ? 1 : 0;
+            }
+            EXPECT_GT(differ * 4, inked) << "trophy" << a << " and trophy" << b << " look alike";
+        }
+    }
+}
+
+struct MedalCase {
+    std::string name;
+    std::string metal;  // gold, silver or bronze
+};
+
+void PrintTo(const MedalCase& c, std::ostream* os) {
+    *os << c.name << " is " << c.metal;
+}
+
+class DayMedal : public SpritegenOutput, public ::testing::WithParamInterface<MedalCase> {};
+
+// A day's medal by its done tasks: 3 or more gold, 2 silver, 1 bronze. Swapped names would
+// give a one-task day the gold.
+TEST_P(DayMedal, HasItsMetal) {
+    const MedalCase& m = GetParam();
+    const Image& image = Load(m.name);
+    const Rgba c = image.Mean(14, 43, 1);  // the outer rim, left of the centre
+    const float r = c.r * 255.f, g = c.g * 255.f, b = c.b * 255.f;
+    const float spread = std::max({r, g, b}) - std::min({r, g, b});
+    if (m.metal == "silver") {
+        EXPECT_LT(spread, 45.f) << m.name << " " << Describe(c);
+    } else if (m.metal == "gold") {
+        EXPECT_GT(g, 160.f) << m.name << " " << Describe(c);
+        EXPECT_GT(r - b, 120.f) << m.name << " " << Describe(c);
+    } else {
+        EXPECT_LT(g, 160.f) << m.name << " " << Describe(c);
+        EXPECT_GT(r - b, 80.f) << m.name << " " << Describe(c);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spritegen, DayMedal,
+                         ::testing::Values(MedalCase{"img_Medal", "gold"},
+                                           MedalCase{"img_Medal2", "silver"},
+                                           MedalCase{"img_Medal3", "bronze"}),
+                         [](const auto& c) { return CaseName(c.param.name); });
 
 // ---- how pixels are stored -----------------------------------------------------------------
 
