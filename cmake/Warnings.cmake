@@ -1,10 +1,14 @@
-# plonkit_target_defaults(<target>): C++20 and strict warnings on our own code.
+# plonkit_target_defaults(<target>): C++20, strict warnings and floating point as written
+# on our own code.
 function(plonkit_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
       -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
       -Wimplicit-fallthrough)
+    # No fused multiply-add made up by the compiler: a CPU that has one (phones, newer
+    # desktops) would round differently, and a seed must replay the same game everywhere.
+    target_compile_options(${target} PRIVATE -ffp-contract=off)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       # g++ 12 at -O2/-O3 reports -Wrestrict inside libstdc++'s string code (false positives).
       target_compile_options(${target} PRIVATE -Wno-restrict)

@@ -144,6 +144,13 @@ size_t NativeBridge::DispatchAnswers() {
         Log::Error("NativeBridge: answers are delivered on the main thread only");
         return 0;
     }
+    if (s.backend) {
+        try {
+            s.backend->HandOverAnswers();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("NativeBridge: handing over answers failed: ") + e.what());
+        }
+    }
     std::deque<NativeAnswer> batch;
     size_t dropped = 0;
     {

@@ -28,6 +28,9 @@ class NativeBridgeBackend {
     // report a failed call (the caller decides whether to catch).
     virtual BridgeResult Call(const std::string& className, const std::string& method,
                               const BridgeArgs& args) = 0;
+    // Main thread, just before the bridge delivers the answers queued so far: a backend
+    // that holds answers back until their frame (AnswerSchedule) hands them over here.
+    virtual void HandOverAnswers() {}
 };
 
 // Implemented by a component that receives answers by method name.

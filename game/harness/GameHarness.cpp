@@ -31,7 +31,6 @@
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
-#include "services/desktop/DesktopBackend.h"
 #include "services/desktop/DesktopServices.h"
 #include "shell/GameComponents.h"
 #include "shell/GameFacade.h"
@@ -143,7 +142,11 @@ void GameHarness::Boot() {
         DesktopServicesConfig dc;
         dc.adSeconds = mConfig.adSeconds;
         dc.videoSeconds = mConfig.adSeconds;
-        mDesktop = InstallDesktopServices(dc);
+        // Headless: each answer reaches the game the frame after its call, waiting for the
+        // services' thread if need be, so that a frame never outruns an answer and a seed
+        // and a script replay the same game in every build type and under any load.
+        dc.answerDelayFrames = 1;
+        InstallDesktopServices(dc);
         mRecorder = nullptr;
     } else {
         auto rec = std::make_unique<engine::RecordingBackend>();
@@ -179,13 +182,6 @@ void GameHarness::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         engine::Clock::Advance(engine::Application::kFrameSeconds);
         engine::Application::Frame(engine::Application::kFrameSeconds);
-        // The desktop services answer from their own thread. Waiting for what the frame
-        // asked of them keeps headless frames from outrunning an answer, so a run is the
-        // same in every build type and under any load; the answer still reaches the game
-        // only in a later frame, on the main thread.
-        if (mDesktop != nullptr && engine::NativeBridge::Backend() == mDesktop) {
-            mDesktop->Flush();
-        }
         engine::Background::WaitIdle(std::chrono::milliseconds(mConfig.ioWaitMs));
     }
 }

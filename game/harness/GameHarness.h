@@ -11,7 +11,6 @@
 
 #include "engine/base/Math.h"
 
-class DesktopBackend;
 class GameFacade;
 class ItemController;
 
@@ -90,7 +89,6 @@ class GameHarness {
     std::string mDataDir;
     bool mOwnsDataDir = false;
     engine::RecordingBackend* mRecorder = nullptr;
-    DesktopBackend* mDesktop = nullptr;  // owned by the bridge
     std::vector<std::string> mUrls;
     std::string mClipboard;
 };

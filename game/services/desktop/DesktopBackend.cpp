@@ -172,7 +172,7 @@ bool IsWebAddress(const std::string& url) {
 }  // namespace
 
 DesktopBackend::Impl::Impl(DesktopBackendConfig c)
-    : config(std::move(c)), folder(config.dataFolder) {
+    : config(std::move(c)), folder(config.dataFolder), answers(config.answerDelayFrames) {
     interstitialSeconds = config.interstitialSeconds;
     videoSeconds = config.videoSeconds;
     playerName = CutName(config.playerName);
@@ -286,7 +286,7 @@ void DesktopBackend::Impl::AppendLine(const std::string& line) {
 }
 
 // ============================================================================ answers
-void DesktopBackend::Impl::SendRegistered(int32_t index, std::optional<std::string> arg) {
+void DesktopBackend::Impl::Answer(int32_t index, ArgumentFn argument) {
     std::pair<std::string, std::string> target;
     {
         std::lock_guard lock(mutex);
@@ -297,7 +297,10 @@ void DesktopBackend::Impl::SendRegistered(int32_t index, std::optional<std::stri
         }
         target = it->second;
     }
-    NativeBridge::SendAnswer(target.first, target.second, std::move(arg));
+    engine::AnswerSchedule::Ticket ticket = answers.Take();
+    worker.Post([ticket, target = std::move(target), argument = std::move(argument)] {
+        ticket.Fulfil({{target.first, target.second, argument ? argument() : std::nullopt}});
+    });
 }
 
 std::string DesktopBackend::Impl::TopAnswer(const std::string& board) {
@@ -374,7 +377,7 @@ void DesktopBackend::Impl::ShowAd(bool video) {
                   video ? "rewarded video" : "interstitial", static_cast<double>(seconds));
     Log::Info(line);
     if (!video) {
-        worker.Post([this] { SendRegistered(Index::CALLBACK_TYPE_ADS_SHOW, std::nullopt); });
+        Answer(Index::CALLBACK_TYPE_ADS_SHOW, nullptr);
     }
 }
 
@@ -384,14 +387,12 @@ void DesktopBackend::Impl::AdEnded(bool video, bool finished) {
     if (video) {
         Log::Info(finished ? "Desktop services: rewarded video finished"
                            : "Desktop services: rewarded video closed early");
-        worker.Post([this, finished] {
-            SendRegistered(finished ? Index::CALLBACK_TYPE_REWARDADS_FINISHED
-                                    : Index::CALLBACK_TYPE_REWARDADS_INTERRUPT,
-                           kVideoTag);
-        });
+        Answer(finished ? Index::CALLBACK_TYPE_REWARDADS_FINISHED
+                        : Index::CALLBACK_TYPE_REWARDADS_INTERRUPT,
+               [] { return std::string(kVideoTag); });
     } else {
         Log::Info("Desktop services: interstitial closed");
-        worker.Post([this] { SendRegistered(Index::CALLBACK_TYPE_ADS_HIDE, std::nullopt); });
+        Answer(Index::CALLBACK_TYPE_ADS_HIDE, nullptr);
     }
 }
 
@@ -452,6 +453,10 @@ BridgeResult DesktopBackend::Call(const std::string& className, const std::strin
         return {};
     }
     return mImpl->Call(method, args);
+}
+
+void DesktopBackend::HandOverAnswers() {
+    mImpl->answers.DeliverDue();
 }
 
 void DesktopBackend::Flush() {

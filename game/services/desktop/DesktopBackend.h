@@ -10,7 +10,8 @@
 //                  defaults) when it is absent or unreadable
 //   adverts        interstitials and rewarded videos as a full-window overlay that takes
 //                  a few seconds; a video closed early reports not finished. Callbacks
-//                  go out from the worker thread, as a phone SDK answers from its own.
+//                  are worked out on the worker thread, as a phone SDK answers from its
+//                  own; when they reach the game is set by answerDelayFrames.
 //   platform       share text to the clipboard; rating, store page, mail and web pages
 //                  through the URL opener; notifications scheduled, logged and kept in a
 //                  list; vibration; the system locale; the network state (interfaces up,
@@ -48,6 +49,10 @@ struct DesktopBackendConfig {
     int32_t gdprRegion = 0;
     std::string playerName = "Player";
     std::optional<bool> online;  // forces the network state; none asks the system
+    // When answers reach the game: none, as soon as the worker has them (the window);
+    // n, exactly n frames after the call, waiting for the worker if needed (headless
+    // runs, so that a seed and a script replay the same game).
+    std::optional<int> answerDelayFrames;
     // Tests: runs on the writing thread before each file write, with the file's name.
     std::function<void(const std::string& file)> writeObserver;
 };
@@ -73,8 +78,10 @@ class DesktopBackend : public engine::NativeBridgeBackend {
 
     engine::BridgeResult Call(const std::string& className, const std::string& method,
                               const engine::BridgeArgs& args) override;
+    void HandOverAnswers() override;
 
-    // Waits until the worker has done everything queued so far (tests, quit).
+    // Waits until the worker has done everything queued so far (tests, quit). Answers with
+    // a fixed frame still wait for it.
     void Flush();
     void SetAdSeconds(float interstitialSeconds, float videoSeconds);
 

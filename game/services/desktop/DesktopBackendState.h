@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bridge/AnswerSchedule.h"
 #include "engine/bridge/BridgeValue.h"
 #include "engine/bridge/SerialWorker.h"
 #include "engine/scene/Node.h"
@@ -63,8 +65,10 @@ struct DesktopBackend::Impl : std::enable_shared_from_this<Impl> {
     void Record(const char* channel, const char* type, std::string name, std::string properties);
     void AppendLine(const std::string& line);
 
-    // ---- answers (worker)
-    void SendRegistered(int32_t index, std::optional<std::string> arg);
+    // ---- answers: the target is looked up at the call (main thread), the argument is
+    // worked out on the worker, and the schedule says when it reaches the game
+    using ArgumentFn = std::function<std::optional<std::string>()>;
+    void Answer(int32_t index, ArgumentFn argument);
     std::string TopAnswer(const std::string& board);
     std::string PlayerAnswer(const std::string& board);
     void SaveLeaderboard();
@@ -104,6 +108,8 @@ struct DesktopBackend::Impl : std::enable_shared_from_this<Impl> {
     engine::Node* overlay = nullptr;
     std::weak_ptr<void> overlayAlive;
     std::set<std::string> reported;
+
+    engine::AnswerSchedule answers;
 
     // worker only
     std::ofstream analytics;

@@ -167,8 +167,7 @@ BridgeResult ShowInterstitial(DesktopBackend::Impl& s, const BridgeArgs&) {
 BridgeResult ShowVideo(DesktopBackend::Impl& s, const BridgeArgs&) {
     if (!s.videoReady || s.ShowingAd()) {
         // The SDK answers every show request; without a video that is "not finished".
-        s.worker.Post(
-            [&s] { s.SendRegistered(Index::CALLBACK_TYPE_REWARDADS_INTERRUPT, kVideoTag); });
+        s.Answer(Index::CALLBACK_TYPE_REWARDADS_INTERRUPT, [] { return std::string(kVideoTag); });
         return None();
     }
     s.ShowAd(true);
@@ -247,7 +246,7 @@ const std::unordered_map<std::string, Handler>& Handlers() {
                  s.registrations[index] = {receiver, method};
              }
              if (index == Index::CALLBACK_TYPE_SHOWGDPRDIALOG) {
-                 s.worker.Post([&s] { s.SendRegistered(Index::CALLBACK_TYPE_SHOWGDPRDIALOG, s.config.consentAnswer); });
+                 s.Answer(Index::CALLBACK_TYPE_SHOWGDPRDIALOG, [&s] { return s.config.consentAnswer; });
              }
              return None();
          }},
@@ -256,7 +255,7 @@ const std::unordered_map<std::string, Handler>& Handlers() {
          [](DesktopBackend::Impl& s, const BridgeArgs& a) {
              s.bannerReady = true;
              if (ArgInt(a, 3) != 0) {
-                 s.worker.Post([&s] { s.SendRegistered(Index::CALLBACK_TYPE_BANNER_SHOW, std::nullopt); });
+                 s.Answer(Index::CALLBACK_TYPE_BANNER_SHOW, nullptr);
              }
              return None();
          }},
@@ -264,7 +263,7 @@ const std::unordered_map<std::string, Handler>& Handlers() {
          [](DesktopBackend::Impl& s, const BridgeArgs& a) {
              s.bannerReady = true;
              if (ArgInt(a, 3) != 0) {
-                 s.worker.Post([&s] { s.SendRegistered(Index::CALLBACK_TYPE_BANNER_SHOW, std::nullopt); });
+                 s.Answer(Index::CALLBACK_TYPE_BANNER_SHOW, nullptr);
              }
              return None();
          }},
@@ -273,7 +272,7 @@ const std::unordered_map<std::string, Handler>& Handlers() {
          [](DesktopBackend::Impl& s, const BridgeArgs&) {
              // No banner is drawn on the desktop; the game still hears that it showed.
              int32_t index = s.bannerReady ? Index::CALLBACK_TYPE_BANNER_SHOW : Index::CALLBACK_TYPE_BANNER_FAILED;
-             s.worker.Post([&s, index] { s.SendRegistered(index, std::nullopt); });
+             s.Answer(index, nullptr);
              return None();
          }},
         {SdkMethod::hideBanner, [](DesktopBackend::Impl&, const BridgeArgs&) { return None(); }},
@@ -323,13 +322,13 @@ const std::unordered_map<std::string, Handler>& Handlers() {
         {SdkMethod::getGameCenterTopScores,
          [](DesktopBackend::Impl& s, const BridgeArgs& a) {
              std::string board = ArgText(a, 0);
-             s.worker.Post([&s, board] { s.SendRegistered(Index::CALLBACK_TYPE_GETGAMECENTERSCORES, s.TopAnswer(board)); });
+             s.Answer(Index::CALLBACK_TYPE_GETGAMECENTERSCORES, [&s, board] { return s.TopAnswer(board); });
              return None();
          }},
         {SdkMethod::getPlayerScore,
          [](DesktopBackend::Impl& s, const BridgeArgs& a) {
              std::string board = ArgText(a, 0);
-             s.worker.Post([&s, board] { s.SendRegistered(Index::CALLBACK_TYPE_GETGAMECENTERSCORES, s.PlayerAnswer(board)); });
+             s.Answer(Index::CALLBACK_TYPE_GETGAMECENTERSCORES, [&s, board] { return s.PlayerAnswer(board); });
              return None();
          }},
         {SdkMethod::showGameCenter,

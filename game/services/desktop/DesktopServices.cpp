@@ -21,6 +21,7 @@ DesktopBackend* InstallDesktopServices(const DesktopServicesConfig& config) {
     c.interstitialSeconds = config.adSeconds;
     c.videoSeconds = config.videoSeconds;
     c.online = config.online;
+    c.answerDelayFrames = config.answerDelayFrames;
     auto backend = std::make_unique<DesktopBackend>(c);
     DesktopBackend* raw = backend.get();
     engine::NativeBridge::SetBackend(std::move(backend));

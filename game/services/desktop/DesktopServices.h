@@ -11,6 +11,9 @@ struct DesktopServicesConfig {
     float videoSeconds = 5.0f;   // how long a simulated rewarded video plays
     std::string dataFolder;      // empty: the persistent-data folder
     std::optional<bool> online;  // forces the network state; none asks the system
+    // none: answers reach the game as soon as they are ready (the window); n: exactly n
+    // frames after the call (headless runs replay a seed and a script frame for frame).
+    std::optional<int> answerDelayFrames;
 };
 
 // Call at start-up, before the first frame (the backend reads its files here). The bridge

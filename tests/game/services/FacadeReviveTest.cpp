@@ -1,11 +1,11 @@
 // The revive's services side in the real game: the facade asks for the video, the desktop
-// backend plays it and answers from its own thread, MySdkTool hands the result to the
-// player record on the main thread, and the board takes it in the frame after.
+// backend plays it and works out its answer on its own thread, the answer reaches the
+// game in the frame after the video ended (a headless run fixes that frame), MySdkTool
+// hands the result to the player record there, and the board takes it in the frame after.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/bridge/NativeBridge.h"
@@ -32,11 +32,11 @@ TEST_F(FacadeRevive, TheWatchedVideoReachesTheBoardThroughTheMainThread) {
     auto* backend = dynamic_cast<DesktopBackend*>(engine::NativeBridge::Backend());
     ASSERT_NE(backend, nullptr);
     std::mutex mutex;
-    std::thread::id sender;
+    int answeredAt = -1;
     engine::NativeBridge::SetAnswerObserver([&](const engine::NativeAnswer& a) {
         if (a.method == "OnRewardedVideoFinishCallBack") {
             std::lock_guard lock(mutex);
-            sender = std::this_thread::get_id();
+            answeredAt = h.Frame();
         }
     });
 
@@ -46,14 +46,18 @@ TEST_F(FacadeRevive, TheWatchedVideoReachesTheBoardThroughTheMainThread) {
     facade->ShowReward(RewardType::Revive);
     ASSERT_NE(backend->OverlayNode(), nullptr);
     ASSERT_TRUE(h.StepUntil([&] { return backend->OverlayNode() == nullptr; }, 60));
+    const int ended = h.Frame();
     backend->Flush();
     {
         std::lock_guard lock(mutex);
-        EXPECT_NE(sender, std::thread::id()) << "the backend answered";
-        EXPECT_NE(sender, std::this_thread::get_id()) << "from its own thread";
+        EXPECT_EQ(answeredAt, -1) << "the answer waits for its frame however quick the thread";
     }
     EXPECT_EQ(rp.RewardState, -1) << "not before the main thread delivers it";
     h.Step();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(answeredAt, ended + 1) << "the answer reaches the game the frame after";
+    }
     EXPECT_EQ(rp.RewardState, 1) << "delivered by MySdkTool in the frame loop";
     EXPECT_EQ(rp.ReviveVideoCount(), 1);
     h.Step();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -247,6 +249,43 @@ TEST_F(DesktopBackendTest, UnreadableLeaderboardFileStartsEmpty) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].arg, std::optional<std::string>("1#[]"));
     EXPECT_TRUE(Log::CapturedContains("is unreadable"));
+}
+
+// Headless runs fix the frame of every answer by its call: the frame after it, even when
+// the worker is still busy with slow writes then (the frame waits for it), and never
+// earlier even when the worker is quick.
+TEST_F(DesktopBackendTest, HeadlessAnswersReachTheGameTheFrameAfterTheirCall) {
+    DesktopBackendConfig c = Config();
+    c.answerDelayFrames = 1;
+    std::atomic<int> slowWrites{0};
+    c.writeObserver = [&slowWrites](const std::string&) {
+        if (slowWrites.fetch_sub(1) > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    };
+    Install(std::move(c));
+    Register(69, "OnScores");
+    Register(11, "OnFailed");
+    for (bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "a busy worker" : "an idle worker");
+        slowWrites = busy ? 2 : 0;
+        Frames(1);
+        Call("TGE", {std::string("first"), std::string()});
+        Call("TGE", {std::string("second"), std::string()});
+        Call("gGCTSc", {std::string("daily")});
+        Call("shRVG");  // no video is ready: answered as not finished
+        if (!busy) {
+            mBackend->Flush();  // the answers are ready long before their frame
+        }
+        NativeBridge::DispatchAnswers();
+        EXPECT_TRUE(mSink->received.empty()) << "an answer in the frame of its call";
+        Frames(1);
+        NativeBridge::DispatchAnswers();
+        ASSERT_EQ(mSink->received.size(), 2u) << "the answers are not in the next frame";
+        EXPECT_EQ(mSink->received[0].method, "OnScores");
+        EXPECT_EQ(mSink->received[1].method, "OnFailed") << "answers keep the order of calls";
+        mSink->received.clear();
+    }
 }
 
 // ---------------------------------------------------------------- remote configuration

@@ -1,0 +1,175 @@
+// When answers worked out on another thread reach the game: at once when live, at the
+// frame fixed by the call otherwise, in call order, however the threads run.
+#include "engine/bridge/AnswerSchedule.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AnswerSink.h"
+#include "engine/bridge/NativeBridge.h"
+#include "engine/scene/World.h"
+#include "tests/engine/EngineTest.h"
+
+namespace engine::testing {
+namespace {
+
+// The native side of the tests: answers the bridge delivers to "Receiver", one frame
+// at a time as the game's frame loop does (a frame, then the delivery).
+class AnswerScheduleTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        NativeBridge::ResetForTests();
+        mSink = World::Get().CreateRoot("Receiver")->AddComponent<AnswerSink>();
+    }
+    void TearDown() override {
+        NativeBridge::ResetForTests();
+        EngineTest::TearDown();
+    }
+
+    static NativeAnswer To(const std::string& method) { return {"Receiver", method, {}}; }
+
+    // The methods delivered at the next frame.
+    std::vector<std::string> NextFrame(AnswerSchedule& s) {
+        Frames(1);
+        s.DeliverDue();
+        NativeBridge::DispatchAnswers();
+        std::vector<std::string> out;
+        for (const auto& r : mSink->received) {
+            out.push_back(r.method);
+        }
+        mSink->received.clear();
+        return out;
+    }
+
+    AnswerSink* mSink = nullptr;
+};
+
+using Methods = std::vector<std::string>;
+
+TEST_F(AnswerScheduleTest, LiveAnswersAreQueuedAsSoonAsTheyAreReady) {
+    AnswerSchedule s(std::nullopt);
+    auto t = s.Take();
+    EXPECT_EQ(s.Outstanding(), 0u) << "live tickets are not held";
+    std::thread([t] { t.Fulfil({To("Done")}); }).join();
+    EXPECT_EQ(NativeBridge::PendingAnswers(), 1u);
+    EXPECT_EQ(NextFrame(s), Methods{"Done"});
+}
+
+// However late the other thread fulfils, the answer arrives exactly `delay` frames after
+// its call, never earlier and never later.
+struct DelayCase {
+    const char* name;
+    int delayFrames;
+    int workMs;
+};
+
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FixedFrameAnswer : public AnswerScheduleTest,
+                         public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(FixedFrameAnswer, ArrivesAtTheFrameTheCallFixed) {
+    const DelayCase& c = GetParam();
+    AnswerSchedule s(c.delayFrames);
+    Frames(1);
+    auto t = s.Take();
+    std::thread worker([t, ms = c.workMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        t.Fulfil({To("Done")});
+    });
+    if (c.delayFrames == 0) {
+        s.DeliverDue();  // the same frame's delivery
+        NativeBridge::DispatchAnswers();
+        ASSERT_EQ(mSink->received.size(), 1u);
+        mSink->received.clear();
+    } else {
+        for (int f = 1; f < c.delayFrames; ++f) {
+            if (f == 1) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.workMs + 20));
+            }
+            EXPECT_EQ(NextFrame(s), Methods{}) << "early at frame " << f << " after the call";
+        }
+        EXPECT_EQ(NextFrame(s), Methods{"Done"});
+    }
+    worker.join();
+    EXPECT_EQ(s.Outstanding(), 0u);
+    EXPECT_EQ(NextFrame(s), Methods{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, FixedFrameAnswer,
+                         ::testing::Values(DelayCase{"SameFrameQuickWorker", 0, 0},
+                                           DelayCase{"SameFrameSlowWorker", 0, 40},
+                                           DelayCase{"NextFrameQuickWorker", 1, 0},
+                                           DelayCase{"NextFrameSlowWorker", 1, 40},
+                                           DelayCase{"ThreeFramesQuickWorker", 3, 0},
+                                           DelayCase{"ThreeFramesSlowWorker", 3, 40}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(AnswerScheduleTest, AnswersKeepTheOrderOfTheirCallsWhateverOrderTheyAreReadyIn) {
+    AnswerSchedule s(1);
+    auto first = s.Take();
+    auto second = s.Take();
+    std::thread late([first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        first.Fulfil({To("First"), To("FirstAgain")});
+    });
+    std::thread early([second] { second.Fulfil({To("Second")}); });
+    EXPECT_EQ(NextFrame(s), (Methods{"First", "FirstAgain", "Second"}));
+    late.join();
+    early.join();
+}
+
+TEST_F(AnswerScheduleTest, ATicketDroppedUnfulfilledDoesNotHoldTheFrame) {
+    AnswerSchedule s(1);
+    {
+        auto lost = s.Take();  // the work failed before it answered
+    }
+    auto kept = s.Take();
+    kept.Fulfil({To("Kept")});
+    kept.Fulfil({To("Twice")});
+    EXPECT_EQ(NextFrame(s), Methods{"Kept"}) << "the first answers of a ticket count";
+}
+
+TEST_F(AnswerScheduleTest, TicketsOutliveTheirSchedule) {
+    AnswerSchedule::Ticket t;
+    {
+        AnswerSchedule s(1);
+        t = s.Take();
+    }
+    t.Fulfil({To("Late")});
+    NativeBridge::DispatchAnswers();
+    EXPECT_TRUE(mSink->received.empty()) << "a gone schedule's answers go nowhere";
+}
+
+// The bridge asks its backend to hand over what is due before every delivery.
+TEST_F(AnswerScheduleTest, TheBridgeAsksItsBackendForDueAnswersBeforeDelivering) {
+    struct Backend : NativeBridgeBackend {
+        AnswerSchedule schedule{1};
+        BridgeResult Call(const std::string&, const std::string&, const BridgeArgs&) override {
+            auto t = schedule.Take();
+            t.Fulfil({{"Receiver", "Answered", std::string("x")}});
+            return {};
+        }
+        void HandOverAnswers() override { schedule.DeliverDue(); }
+    };
+    NativeBridge::SetBackend(std::make_unique<Backend>());
+    NativeBridge::Call("c", "m");
+    NativeBridge::DispatchAnswers();
+    EXPECT_TRUE(mSink->received.empty()) << "not in the frame of the call";
+    Frames(1);
+    NativeBridge::DispatchAnswers();
+    ASSERT_EQ(mSink->received.size(), 1u);
+    EXPECT_EQ(mSink->received[0].method, "Answered");
+}
+
+}  // namespace
+}  // namespace engine::testing
