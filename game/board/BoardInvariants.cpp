@@ -62,6 +62,14 @@ std::string CheckBoardInvariants(const std::vector<Item*>& items) {
         if (it->NowState() == ItemStateType::Delete) {
             out.Line() << Name(it) << ": on the board but in Delete\n";
         }
+        if (it->NowState() == ItemStateType::Merging && !it->IsHeldByPop()) {
+            // Waiting for a mover: it must still be on its way to this piece.
+            const Item* mover = it->MergeMover();
+            if (mover == nullptr || !onBoard(mover) ||
+                mover->NowState() != ItemStateType::FalldownMerge || mover->MergePartner() != it) {
+                out.Line() << Name(it) << ": in Merging with nothing left to wait for\n";
+            }
+        }
         const int idx = it->PosIndex();
         if (it->Col() < 0 || it->Col() > 5) {
             out.Line() << Name(it) << ": column outside 0..5\n";

@@ -3,7 +3,8 @@
 // frame, tests after every step): links symmetric and between adjacent cells, groups of
 // at most 4, one piece per cell (except a piece moving down into the equal piece it is
 // merging with), each piece's row, column and index consistent, nothing off the board
-// but the entering row, no equal ordinary numbers inside one group.
+// but the entering row, no equal ordinary numbers inside one group, and every piece in
+// Merging held by its new-number pop or by a piece still moving down into it.
 #include <string>
 #include <vector>
 

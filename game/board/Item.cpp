@@ -212,9 +212,48 @@ bool Item::FallDown() {
 
 void Item::SetFalldownMerge(Item* other) {
     SetItemState(ItemStateType::FalldownMerge);
-    if (other != nullptr) {
-        other->SetItemState(ItemStateType::Merging);
+    if (other == nullptr) {
+        return;
     }
+    other->SetItemState(ItemStateType::Merging);
+    // Each side knows the other, so that whichever leaves first lets the other go.
+    if (NowState() == ItemStateType::FalldownMerge && other->NowState() == ItemStateType::Merging) {
+        static_cast<ItemStateFalldownMerge*>(
+            mItemStateControl->GetState(ItemStateType::FalldownMerge))
+            ->SetPartner(other);
+        static_cast<ItemStateMerging*>(other->mItemStateControl->GetState(ItemStateType::Merging))
+            ->SetMover(this);
+    }
+}
+
+void Item::HoldForPop() {
+    if (NowState() == ItemStateType::Merging) {
+        static_cast<ItemStateMerging*>(mItemStateControl->GetState(ItemStateType::Merging))
+            ->HoldForPop();
+    }
+}
+
+bool Item::IsHeldByPop() const {
+    return NowState() == ItemStateType::Merging &&
+           static_cast<ItemStateMerging*>(mItemStateControl->GetState(ItemStateType::Merging))
+               ->IsHeldByPop();
+}
+
+Item* Item::MergeMover() const {
+    if (NowState() != ItemStateType::Merging) {
+        return nullptr;
+    }
+    return static_cast<ItemStateMerging*>(mItemStateControl->GetState(ItemStateType::Merging))
+        ->Mover();
+}
+
+Item* Item::MergePartner() const {
+    if (NowState() != ItemStateType::FalldownMerge) {
+        return nullptr;
+    }
+    return static_cast<ItemStateFalldownMerge*>(
+               mItemStateControl->GetState(ItemStateType::FalldownMerge))
+        ->Partner();
 }
 
 void Item::DragToPosition(engine::Vec3 pos) {

@@ -40,6 +40,7 @@ class Item {
     void Update();
     void SetItemState(ItemStateType type);
     bool FallDown();
+    // This piece moves down into `other` (FalldownMerge), which waits for it (Merging).
     void SetFalldownMerge(Item* other);
     void DragToPosition(engine::Vec3 pos);
     bool SelectItem(engine::Vec3 worldPoint);
@@ -56,6 +57,8 @@ class Item {
     void ResetMoveBorder();
     std::vector<Item*>& Neighbors() { return mNeighbors; }
     ItemStateType NowState() const;
+    // The state machine (the states reach each other's hand-offs through it).
+    ItemStateControl* StateControl() const { return mItemStateControl.get(); }
     int Number() const { return mNumber; }
     bool IsBubble() const { return mIsBubble; }
     bool IsPropStar() const { return mNumber == PropStarNumber; }
@@ -71,6 +74,19 @@ class Item {
     bool IsVisit() const { return mIsVisit; }
     void SetIsVisit(bool v) { mIsVisit = v; }
     void SetIsShow(bool show);  // ignored while the piece is in Delete
+
+    // ---- merge hand-offs: who a piece in Merging or FalldownMerge is waiting for
+    // The new-number pop holds the piece (now in Merging) until it hands it back.
+    void HoldForPop();
+    bool IsHeldByPop() const;
+    // In Merging: the piece moving down to merge into this one, or none.
+    Item* MergeMover() const;
+    // In FalldownMerge: the piece this one moves down to merge into, or none.
+    Item* MergePartner() const;
+
+    // Counts the piece's lives: +1 at every Init (a pop must not hand back a piece that
+    // has been merged again or recycled since it started).
+    unsigned InitCount() const { return mInitCount; }
 
     // Links to the linked neighbour in each direction (symmetric).
     Item* ItemUp = nullptr;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "board/BoardServices.h"
 #include "board/IItemModel.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
+#include "board/ItemStateControl.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "record/RuntimeParam.h"
@@ -23,6 +25,15 @@ void MoveToCell(Item* m, int row, int col) {
     m->SetCol(col);
     m->SetPosIndex(row * 6 + col);
     m->SetPosition(CellCentre(m->PosIndex()));
+}
+
+ItemStateMerging* MergingOf(Item* p) {
+    return static_cast<ItemStateMerging*>(p->StateControl()->GetState(ItemStateType::Merging));
+}
+
+ItemStateFalldownMerge* FalldownMergeOf(Item* p) {
+    return static_cast<ItemStateFalldownMerge*>(
+        p->StateControl()->GetState(ItemStateType::FalldownMerge));
 }
 
 }  // namespace
@@ -156,8 +167,27 @@ void ItemStateFollow::StateUpdate() {
 // ---- FalldownMerge
 
 void ItemStateFalldownMerge::StateStart() {
+    mPartner = nullptr;
+    mFromIndex = mItem->PosIndex();
     MoveToCell(mItem, mItem->Row() - 1, mItem->Col());
     mIsPending = true;
+}
+
+void ItemStateFalldownMerge::StateEnd() {
+    mIsPending = false;
+    Item* partner = std::exchange(mPartner, nullptr);
+    if (partner != nullptr && partner->NowState() == ItemStateType::Merging &&
+        MergingOf(partner)->Mover() == mItem) {
+        MergingOf(partner)->Release();
+    }
+}
+
+void ItemStateFalldownMerge::Release() {
+    mPartner = nullptr;
+    // Back to the cell it came from (still free unless something fell into it: the snap
+    // then finds the nearest free one).
+    MoveToCell(mItem, mFromIndex / 6, mFromIndex % 6);
+    mItem->SetItemState(ItemStateType::DragEnd);
 }
 
 void ItemStateFalldownMerge::StateUpdate() {
@@ -170,6 +200,11 @@ void ItemStateFalldownMerge::StateUpdate() {
             continue;
         }
         if (other->Number() == mItem->Number() && !other->IsBubble() && !mItem->IsBubble()) {
+            if (other == mPartner) {
+                // The awaited merge: neither side lets the other go any more.
+                MergingOf(other)->SetMover(nullptr);
+                mPartner = nullptr;
+            }
             if (mItemController->MergeItem(mItem, other)) {
                 mItemController->RefreshAllNeighbors();
                 mItemController->AfterAllFalldown();
@@ -181,6 +216,28 @@ void ItemStateFalldownMerge::StateUpdate() {
     mItem->SetItemState(ItemStateType::Idle);
     mItemController->RefreshAllNeighbors();
     mItemController->AfterAllFalldown();
+}
+
+// ---- Merging
+
+void ItemStateMerging::StateStart() {
+    mHeldByPop = false;
+    mMover = nullptr;
+}
+
+void ItemStateMerging::StateEnd() {
+    mHeldByPop = false;
+    Item* mover = std::exchange(mMover, nullptr);
+    if (mover != nullptr && mover->NowState() == ItemStateType::FalldownMerge &&
+        FalldownMergeOf(mover)->Partner() == mItem) {
+        FalldownMergeOf(mover)->Release();
+    }
+}
+
+void ItemStateMerging::Release() {
+    mMover = nullptr;
+    mItem->SetIsShow(true);
+    mItem->SetItemState(ItemStateType::DragEnd);
 }
 
 // ---- Rise

@@ -73,25 +73,51 @@ class ItemStateFollow : public IItemState {
     bool mIsPending = false;
 };
 
-// Moving one row down into an equal piece to merge.
+// Moving one row down into an equal piece to merge. The piece it moves into waits in
+// Merging; whichever of the two leaves its state first without the merge lets the other
+// go (Release), so that neither is left waiting for a piece that is gone.
 class ItemStateFalldownMerge : public IItemState {
   public:
     explicit ItemStateFalldownMerge(Item* item) : IItemState(item, ItemStateType::FalldownMerge) {}
     void StateStart() override;
     void StateUpdate() override;
-    void StateEnd() override { mIsPending = false; }
+    // Releases the partner when it still waits for this piece.
+    void StateEnd() override;
+
+    // The piece this one merges into (set right after entering), or none.
+    Item* Partner() const { return mPartner; }
+    void SetPartner(Item* partner) { mPartner = partner; }
+    // The partner has let go of this piece: it goes back to the cell it came from and
+    // falls again (DragEnd).
+    void Release();
 
   private:
     bool mIsPending = false;
+    Item* mPartner = nullptr;
+    int mFromIndex = 0;  // the cell it left, one row up
 };
 
 // Waiting to be merged into, or held by the new-number effect.
 class ItemStateMerging : public IItemState {
   public:
     explicit ItemStateMerging(Item* item) : IItemState(item, ItemStateType::Merging) {}
-    void StateStart() override {}
+    void StateStart() override;
     void StateUpdate() override {}
-    void StateEnd() override {}
+    // Releases a mover still on its way to this piece.
+    void StateEnd() override;
+
+    // Held by the new-number pop until the pop hands it back.
+    bool IsHeldByPop() const { return mHeldByPop; }
+    void HoldForPop() { mHeldByPop = true; }
+    // The piece moving down to merge into this one (FalldownMerge), or none.
+    Item* Mover() const { return mMover; }
+    void SetMover(Item* mover) { mMover = mover; }
+    // The mover has let go of this piece: it snaps and falls like a released piece.
+    void Release();
+
+  private:
+    bool mHeldByPop = false;
+    Item* mMover = nullptr;
 };
 
 // Moving one row up while a new row enters.

@@ -152,13 +152,17 @@ void ItemEffect::ShowNewNumberEffect(Item* item, int posIndex, int num) {
         return;
     }
     item->SetItemState(ItemStateType::Merging);
+    item->HoldForPop();
     item->SetIsShow(false);
 
     ItemController* controller = mItemController;
+    const unsigned life = item->InitCount();
     // Hands the piece back to the board; also when no copy can be shown, so that the
-    // piece never stays held in Merging.
-    auto handBack = [item, controller] {
-        if (item->NowState() != ItemStateType::Delete) {
+    // piece never stays held in Merging. Only the piece as this pop found it: one merged
+    // again meanwhile (a new life, with a pop of its own) or already moving on is left
+    // alone, or this pop would cut off what it does now.
+    auto handBack = [item, controller, life] {
+        if (item->InitCount() == life && item->IsHeldByPop()) {
             item->SetIsShow(true);
             item->SetItemState(ItemStateType::DragEnd);
         }

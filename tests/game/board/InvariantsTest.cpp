@@ -64,4 +64,11 @@ TEST_F(BoardGame, InvariantCheckerSeesEachFault) {
     b->SetRow(0);
     b->SetPosIndex(1);
     EXPECT_EQ(board::CheckBoardInvariants(Items()), "");
+
+    // A piece held in Merging by no pop and no piece moving into it waits for ever.
+    c->SetItemState(ItemStateType::Merging);
+    EXPECT_TRUE(Reports(board::CheckBoardInvariants(Items()), "nothing left to wait for"));
+    c->HoldForPop();
+    EXPECT_EQ(board::CheckBoardInvariants(Items()), "") << "a pop holds it";
+    c->SetItemState(ItemStateType::Idle);
 }

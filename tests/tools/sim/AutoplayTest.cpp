@@ -39,10 +39,11 @@ TEST_F(AutoplayTest, ABoardThatNeverSettlesAgainIsABrokenInvariant) {
     GameHarness& h = *mH;
     h.Facade()->SetGameState(GameStateType::Replay);
     ASSERT_TRUE(h.StepUntil([&] { return h.Facade()->IsItemAllIdle(); }, 600));
-    // A piece left waiting in Merging for a mover that never comes: every piece is in a
-    // sound state, so only the progress check can see it.
+    // A piece held in Merging as if by a new-number pop that never ends: the board's own
+    // checks accept a piece a pop holds, so only the progress check can see it.
     ASSERT_FALSE(ItemController::Items().empty());
     ItemController::Items().front()->SetItemState(ItemStateType::Merging);
+    ItemController::Items().front()->HoldForPop();
 
     AutoplayConfig cfg;
     cfg.games = 1;
