@@ -67,12 +67,15 @@ void ItemController::Update() {
             mAfterFalldown = false;
             AllFalldown();
             board::Model().SaveItemData();
-        } else if (mCanCreateRowItems) {
+        } else if (mCanCreateRowItems && !HasMilestonePieces()) {
             mCanCreateRowItems = false;
             seams::Layers().ResetProgress();
             RunCreateRowItems();
             board::Model().SaveItemData();
-        } else if (mAfterCheckMergeTo20) {
+        } else if (mAfterCheckMergeTo20 || mCanCreateRowItems) {
+            // A due row waits for the milestone check while 20s (daily: targets) lie on
+            // the board: one made in the top row must leave before the row can end the
+            // game. The row comes on a later settled frame.
             mAfterCheckMergeTo20 = false;
             CheckMergeTo20();
         }

@@ -105,6 +105,10 @@ class ItemController : public IManager, public IBoard {
     void RandomItemSetToPropStar(const std::vector<Item*>& row);
     void AllFalldown();
     void CheckMergeTo20();
+    // The board's non-bubble pieces with that number, in list order.
+    static std::vector<Item*> PiecesOf(int number);
+    // 20s in a normal game, the day's target pieces in a daily one.
+    bool HasMilestonePieces() const;
     void AddScore(int n, int combo);
     bool CheckGameOver() const;
     // Takes the pieces off the board (vibrating once) and notes their cells.

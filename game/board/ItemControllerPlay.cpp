@@ -234,20 +234,26 @@ void ItemController::FlyCopies(const std::vector<int>& cells, const std::string&
     }
 }
 
+std::vector<Item*> ItemController::PiecesOf(int number) {
+    std::vector<Item*> out;
+    for (Item* item : mItems) {
+        if (item->Number() == number && !item->IsBubble()) {
+            out.push_back(item);
+        }
+    }
+    return out;
+}
+
+bool ItemController::HasMilestonePieces() const {
+    return !PiecesOf(IsDaily() ? RuntimeParam::dailyTargetNumber : 20).empty();
+}
+
 void ItemController::CheckMergeTo20() {
     RuntimeParam& rp = RuntimeParam::GetInstance();
     if (!rp.DailyIsUnLock()) {
         SDKManager::SendTGAUserProperties("unlock", "0");
     }
-    auto piecesOf = [](int number) {
-        std::vector<Item*> out;
-        for (Item* item : mItems) {
-            if (item->Number() == number && !item->IsBubble()) {
-                out.push_back(item);
-            }
-        }
-        return out;
-    };
+    auto piecesOf = [](int number) { return PiecesOf(number); };
     const bool has15 = !piecesOf(15).empty();
     std::weak_ptr<int> alive = mAlive;
     if (!IsDaily()) {

@@ -1,6 +1,8 @@
 // Merges that chain while pieces are still popping or moving down: every piece held in
 // Merging is handed back, and the board settles again and takes the next touch.
 #include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "BoardGame.h"
@@ -28,6 +30,11 @@ struct ChainCase {
     int steps;                          // frames the finger takes from `from` to `to`
     std::map<int, int> expectedCounts;  // number -> pieces once settled (before any row)
 };
+
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << "pieces " << c.pieces << ", links " << c.links << ", drag " << c.from << "->" << c.to
+        << " in " << c.steps << " frames";
+}
 
 class ChainedDragMerges : public BoardGame, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -155,6 +162,10 @@ struct HandOffCase {
     std::map<int, int> expectedCounts;  // number -> pieces once settled
     int atOne;                          // the number left in cell 1
 };
+
+void PrintTo(const HandOffCase& c, std::ostream* os) {
+    *os << c.name << ": leaves " << c.atOne << " in cell 1";
+}
 
 class DownwardMergeHandOff : public BoardGame, public ::testing::WithParamInterface<HandOffCase> {};
 

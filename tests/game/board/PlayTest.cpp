@@ -4,7 +4,9 @@
 
 #include "BoardGame.h"
 #include "ItemControllerTestAccess.h"
+#include "flow/GameStateManager.h"
 #include "record/RuntimeParam.h"
+#include "shell/GameFacade.h"
 
 namespace {
 
@@ -252,3 +254,66 @@ TEST_F(BoardGame, DailyTargetsAreCollectedUntilTheCountIsMet) {
     ASSERT_EQ(MiddleScreens().size(), 1u);
     EXPECT_EQ(MiddleScreens()[0], std::make_pair(6, false)) << "the daily screen has no advert";
 }
+
+// Regression: a row due on the frame after a 20 was made in the top row used to end the
+// game first, with the 20 still on the board and never counted.
+struct TopRowCase {
+    const char* name;
+    bool daily;
+    int made;  // the two pieces at 42 and 43 merge into this number
+};
+
+void PrintTo(const TopRowCase& c, std::ostream* os) {
+    *os << (c.daily ? "daily target " : "normal game, ") << c.made << " made in the top row";
+}
+
+class TopRowMilestone : public BoardGame, public ::testing::WithParamInterface<TopRowCase> {};
+
+TEST_P(TopRowMilestone, IsCollectedBeforeTheRowThatWouldEndTheGame) {
+    const TopRowCase& c = GetParam();
+    Boot();
+    // Columns 0 and 1 full up to row 6 with numbers that make no pair; the two pieces of
+    // row 7 are the only pair on the board.
+    std::string pieces;
+    for (int row = 0; row < 7; ++row) {
+        pieces += std::to_string(row * 6) + "_" + std::to_string(row + 1) + "|";
+        pieces += std::to_string(row * 6 + 1) + "_" + std::to_string(row + 21) + "|";
+    }
+    pieces += "42_" + std::to_string(c.made - 1) + "|43_" + std::to_string(c.made - 1);
+    ContinueBoard(pieces);
+    if (c.daily) {
+        RuntimeParam::NowGameType = GameType::DailyChallenge;
+        RuntimeParam::dailyTargetNumber = c.made;
+        RuntimeParam::dailyTargetCount = 3;
+        RuntimeParam::dailyNowCount = 0;
+    }
+    const size_t before = Items().size();
+    auto collected = [&c] {
+        return c.daily ? RuntimeParam::dailyNowCount : RuntimeParam::GetInstance().Now20Count();
+    };
+    auto over = [this] {
+        return mHarness->Facade()->gameStateManager()->CurrentState() == GameStateType::Over;
+    };
+    PressAt(Cell(43));
+    Step();
+    for (int i = 1; i <= 6; ++i) {
+        MoveToPoint(Cell(43) + (Cell(42) - Cell(43)) * (static_cast<float>(i) / 6.0f));
+        Step();
+    }
+    ReleaseAt(Cell(42));
+    // Until the copy arrives (the next row may fill the top row again, so later frames
+    // prove nothing).
+    for (int frame = 0; frame < 300 && collected() == 0 && !over(); ++frame) {
+        Step();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_FALSE(over()) << Describe();
+    EXPECT_EQ(collected(), 1);
+    // The row that was due has risen, with nothing in the top row to end the game.
+    EXPECT_EQ(Items().size(), before - 2 + 6) << Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, TopRowMilestone,
+                         ::testing::Values(TopRowCase{"TwentyInANormalGame", false, 20},
+                                           TopRowCase{"DailyTarget", true, 12}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
