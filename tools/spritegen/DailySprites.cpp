@@ -97,13 +97,15 @@ Shape HeartEmblem(Vec2 e, float r) {
     return SmoothUnion(lobes, Grow(Polygon({p(17, 46), p(83, 46), p(50, 82)}), 3.f * s), 6.f * s);
 }
 
+// A shamrock: three heart leaves with their points to the middle, and a curled stem.
 Shape Clover(Vec2 e, float r) {
-    Shape s = Capsule(e, e + Vec2{r * 0.35f, r * 0.95f}, r * 0.09f);
-    for (int i = 0; i < 4; ++i) {
-        const float a = Radians(90.f * static_cast<float>(i) + 45.f);
-        s = Union(s, HeartEmblem(e + Polar(r * 0.4f, a), r * 0.42f));
+    Shape s = Capsule(e + Vec2{0.f, r * 0.2f}, e + Vec2{r * 0.3f, r * 0.95f}, r * 0.09f);
+    for (int i = 0; i < 3; ++i) {
+        const float a = -90.f + 120.f * static_cast<float>(i);
+        const Shape leaf = Translate(HeartEmblem(e, r * 0.5f), e * -1.f);
+        s = Union(s, Place(leaf, e + Polar(r * 0.48f, Radians(a)), Radians(a + 90.f)));
     }
-    return Union(s, Circle(e, r * 0.3f));
+    return s;
 }
 
 Shape Raindrop(Vec2 e, float r) {
@@ -154,19 +156,22 @@ Shape Leaf(Vec2 e, float r) {
                  Circle(e, r * 0.6f)));
 }
 
+// A squat pumpkin of three lobes with grooves between them, and its stem.
 Shape Pumpkin(Vec2 e, float r) {
-    const Vec2 c = e + Vec2{0.f, r * 0.15f};
-    Shape s = RoundedRect({c.x - r * 0.42f, c.y - r * 0.62f, c.x + r * 0.42f, c.y + r * 0.62f},
-                          r * 0.42f);
-    for (const float dx : {-0.42f, 0.42f}) {
-        s = Union(s, RoundedRect({c.x + dx * r - r * 0.4f, c.y - r * 0.55f, c.x + dx * r + r * 0.4f,
-                                  c.y + r * 0.55f},
-                                 r * 0.4f));
+    const Vec2 c = e + Vec2{0.f, r * 0.18f};
+    const auto lobe = [&](float dx, float rx, float ry) {
+        return RoundedRect({c.x + dx - rx, c.y - ry, c.x + dx + rx, c.y + ry}, std::min(rx, ry));
+    };
+    Shape s = Union(lobe(0.f, r * 0.4f, r * 0.62f), Union(lobe(-r * 0.5f, r * 0.42f, r * 0.52f),
+                                                          lobe(r * 0.5f, r * 0.42f, r * 0.52f)));
+    for (const float dx : {-0.2f, 0.2f}) {
+        s = Subtract(s, Capsule(c + Vec2{dx * r, -r * 0.32f}, c + Vec2{dx * r * 1.2f, r * 0.36f},
+                                r * 0.035f));
     }
-    s = Subtract(
-        s, Union(Capsule(c + Vec2{-r * 0.2f, -r * 0.3f}, c + Vec2{-r * 0.2f, r * 0.3f}, r * 0.03f),
-                 Capsule(c + Vec2{r * 0.2f, -r * 0.3f}, c + Vec2{r * 0.2f, r * 0.3f}, r * 0.03f)));
-    return Union(s, Capsule(c + Vec2{0.f, -r * 0.6f}, c + Vec2{r * 0.12f, -r * 0.92f}, r * 0.09f));
+    const Shape stem = Capsule(c + Vec2{0.f, -r * 0.55f}, c + Vec2{r * 0.16f, -r * 0.9f}, r * 0.1f);
+    const Shape curl =
+        Arc(c + Vec2{-r * 0.25f, -r * 0.72f}, r * 0.2f, Radians(200.f), Radians(350.f), r * 0.07f);
+    return Union(s, Union(stem, curl));
 }
 
 Shape Acorn(Vec2 e, float r) {

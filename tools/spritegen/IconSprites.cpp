@@ -65,12 +65,17 @@ Shape Home() {
 }
 
 Shape Replay() {
-    // An open ring turning clockwise, its head at the top left.
-    const Shape ring = Bow(50, 52, 26, 215, 505, 12);
-    const Vec2 tip = Vec2{50.f, 52.f} + Polar(26.f, Radians(215.f));
-    const Shape head =
-        Poly({{tip.x - 16, tip.y + 2}, {tip.x + 12, tip.y - 14}, {tip.x + 8, tip.y + 16}}, 2.5f);
-    return Union(ring, head);
+    // A ring open at the top left, its head turning it back (anticlockwise) into the gap.
+    const Vec2 c{50.f, 54.f};
+    const float r = 27.f;
+    const float start = Radians(262.f);
+    const Shape ring = Bow(c.x, c.y, r, 262.f, 562.f, 13.f);
+    const Vec2 tip = c + Polar(r, start);
+    const Vec2 along{std::sin(start), -std::cos(start)};  // anticlockwise on screen
+    const Vec2 out{std::cos(start), std::sin(start)};
+    const Vec2 head = tip + along * 15.f;
+    const Vec2 back = tip - along * 5.f;
+    return Union(ring, Poly({head, back + out * 15.f, back - out * 15.f}, 2.5f));
 }
 
 Shape Close() {
