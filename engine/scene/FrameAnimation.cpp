@@ -118,12 +118,16 @@ void FrameAnimation::Finish() {
 
 void FrameAnimation::Load(const nlohmann::json& data) {
     Component::Load(data);
-    auto it = data.find("animations");
-    if (it == data.end() || !it->is_array()) {
+    // Through a reference, not an iterator: g++ -O3 cannot rule out a null iterator target.
+    if (!data.is_object() || !data.contains("animations")) {
+        return;
+    }
+    const nlohmann::json& list = data.at("animations");
+    if (!list.is_array()) {
         return;
     }
     animations.clear();
-    for (const nlohmann::json& a : *it) {
+    for (const nlohmann::json& a : list) {
         if (!a.is_object()) {
             continue;
         }

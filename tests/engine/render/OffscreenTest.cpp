@@ -518,7 +518,7 @@ TEST_P(OffscreenClip, BarsStayClearAndClipsCutEveryKindOfDrawing) {
     Input::SetScreenSize(1200, 900);  // landscape: the 9:16 canvas with bars left and right
     Application::FitCanvases();
     // Mesa keeps what it allocates for its driver until the process ends.
-    MesaAllocationsAreNotLeaks quiet;
+    [[maybe_unused]] MesaAllocationsAreNotLeaks quiet;  // empty without the sanitizers
     SdlOffscreen shot(GetParam(), TestFonts());
     auto square = [](Rgb c) {
         return SpriteOf(

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -124,8 +125,22 @@ class BoardViewTest : public ::testing::Test {
 
     GameFacade* Facade() const { return mHarness->Facade(); }
     ItemController* Board() const { return mHarness->Board(); }
-    ItemEffect* Effect() const { return dynamic_cast<ItemEffect*>(Board()->itemEffect()); }
-    ItemView* View() const { return dynamic_cast<ItemView*>(Board()->itemView()); }
+    // The board's effects and view. A missing one throws, which fails the test with its
+    // name instead of dereferencing nothing.
+    ItemEffect* Effect() const {
+        auto* effect = dynamic_cast<ItemEffect*>(Board()->itemEffect());
+        if (effect == nullptr) {
+            throw std::runtime_error("the board has no ItemEffect");
+        }
+        return effect;
+    }
+    ItemView* View() const {
+        auto* view = dynamic_cast<ItemView*>(Board()->itemView());
+        if (view == nullptr) {
+            throw std::runtime_error("the board has no ItemView");
+        }
+        return view;
+    }
     static RuntimeParam& Rp() { return RuntimeParam::GetInstance(); }
 
     std::unique_ptr<GameHarness> mHarness;

@@ -10,9 +10,8 @@
 
 namespace {
 
-bool Parse(std::vector<std::string> args, SimOptions* o, std::string* error) {
-    args.insert(args.begin(), "plonkit-sim");
-    std::vector<const char*> argv;
+bool Parse(const std::vector<std::string>& args, SimOptions* o, std::string* error) {
+    std::vector<const char*> argv{"plonkit-sim"};
     for (const std::string& a : args) {
         argv.push_back(a.c_str());
     }
