@@ -62,7 +62,7 @@ double Envelope::At(double t, double length) const {
     }
     double gain;
     if (attack > 0.0 && t < attack) {
-        gain = t / attack;
+        gain = 0.5 * (1.0 - std::cos(kPi * t / attack));
     } else {
         const double since = t - std::max(attack, 0.0);
         gain = decay > 0.0 ? sustain + (1.0 - sustain) * std::exp(-since / decay) : sustain;
@@ -200,6 +200,48 @@ std::vector<float> Finish(Signal signal, double peakDb) {
         result[n] = static_cast<float>(signal[n] * scale);
     }
     return result;
+}
+
+Signal Score::Mix(unsigned parts) const {
+    Signal out = MakeSignal(length);
+    if ((parts & kTones) != 0) {
+        for (const Tone& t : tones) {
+            AddTone(out, t);
+        }
+    }
+    if ((parts & kFm) != 0) {
+        for (const FmTone& t : fms) {
+            AddFm(out, t);
+        }
+    }
+    if ((parts & kNoise) != 0) {
+        for (const NoiseBurst& n : noises) {
+            AddNoise(out, n);
+        }
+    }
+    return out;
+}
+
+Signal Score::Note(std::size_t i, double* start, double* end) const {
+    Signal out = MakeSignal(length);
+    double s = 0.0;
+    double len = 0.0;
+    if (i < tones.size()) {
+        AddTone(out, tones[i]);
+        s = tones[i].start;
+        len = tones[i].length;
+    } else if ((i -= tones.size()) < fms.size()) {
+        AddFm(out, fms[i]);
+        s = fms[i].start;
+        len = fms[i].length;
+    } else if ((i -= fms.size()) < noises.size()) {
+        AddNoise(out, noises[i]);
+        s = noises[i].start;
+        len = noises[i].length;
+    }
+    *start = s;
+    *end = std::min(s + len, length);
+    return out;
 }
 
 }  // namespace soundgen

@@ -19,8 +19,9 @@ Signal MakeSignal(double seconds);
 // Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz).
 double NoteHz(int midiNote);
 
-// Attack ramp, exponential decay towards a sustain level, and a cosine release over the last
-// `release` seconds of the sounding length, so every event ends at exactly zero.
+// Raised-cosine attack from 0 to 1, exponential decay towards a sustain level, and a cosine
+// release over the last `release` seconds of the sounding length, so every event starts and
+// ends at exactly zero with no corner in its gain (corners and steps are what clicks).
 struct Envelope {
     double attack = 0.002;  // seconds from 0 to 1
     double decay = 0.1;     // time constant of the fall after the attack, seconds
@@ -118,5 +119,31 @@ void AddNoise(Signal& out, const NoiseBurst& burst);
 // Final pass of every clip: DC blocker, short fades at both ends, peak normalised to peakDb dBFS.
 // Returns float samples in -1..1.
 std::vector<float> Finish(Signal signal, double peakDb);
+
+// The notes of one clip, kept apart until mixed so that each can be checked on its own (its
+// joins with the rest: where it starts and where it ends).
+struct Score {
+    explicit Score(double seconds) : length(seconds) {}
+
+    double length = 1.0;   // seconds
+    double peakDb = -3.0;  // of the finished clip
+    std::vector<Tone> tones;
+    std::vector<FmTone> fms;
+    std::vector<NoiseBurst> noises;
+
+    void Add(const Tone& t) { tones.push_back(t); }
+    void Add(const FmTone& t) { fms.push_back(t); }
+    void Add(const NoiseBurst& n) { noises.push_back(n); }
+
+    enum Parts : unsigned { kTones = 1, kFm = 2, kNoise = 4, kAll = 7 };
+    // The notes of the chosen kinds mixed over the clip's length.
+    Signal Mix(unsigned parts = kAll) const;
+    std::size_t NoteCount() const { return tones.size() + fms.size() + noises.size(); }
+    // Note i (tones, then FM tones, then noise bursts) alone over the clip's length, with the
+    // seconds it starts and stops sounding.
+    Signal Note(std::size_t i, double* start, double* end) const;
+    // The clip as it ships.
+    std::vector<float> Finished() const { return Finish(Mix(), peakDb); }
+};
 
 }  // namespace soundgen

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -142,6 +143,134 @@ INSTANTIATE_TEST_SUITE_P(AllClips, ClipTest, ::testing::ValuesIn(kClips),
                          [](const ::testing::TestParamInfo<ClipCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// ---- clicks and hiss
+
+// Each note of a clip, alone: its first and last millisecond must move far more gently than
+// its body, or the clip clicks where that note joins the rest. A note that starts or stops at
+// full level jumps there as much as anywhere in it.
+class NoteJoins : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(NoteJoins, EveryNoteRampsInAndOut) {
+    const auto score = soundgen::ClipScore(GetParam().name);
+    ASSERT_TRUE(score.has_value());
+    ASSERT_GT(score->NoteCount(), 0u);
+    const std::size_t edge = soundgen::SecondsToSamples(0.001);
+    for (std::size_t i = 0; i < score->NoteCount(); ++i) {
+        double start = 0.0;
+        double end = 0.0;
+        const soundgen::Signal note = score->Note(i, &start, &end);
+        const std::size_t first = soundgen::SecondsToSamples(start);
+        const std::size_t last = std::min(soundgen::SecondsToSamples(end), note.size());
+        ASSERT_GT(last, first + 2 * edge) << "note " << i << " is too short to ramp";
+        auto jump = [&](std::size_t from, std::size_t to) {
+            double most = 0.0;
+            for (std::size_t n = from; n + 1 < to; ++n) {
+                most = std::max(most, std::abs(note[n + 1] - note[n]));
+            }
+            return most;
+        };
+        const double body = jump(first, last);
+        ASSERT_GT(body, 0.0) << "note " << i << " is silent";
+        EXPECT_LE(jump(first == 0 ? 0 : first - 1, first + edge), 0.25 * body)
+            << "note " << i << " starts with a click at " << start << " s";
+        EXPECT_LE(jump(last - edge, std::min(last + 1, note.size())), 0.25 * body)
+            << "note " << i << " stops with a click at " << end << " s";
+    }
+}
+
+// The record's two sounds and the game over; the others are struck (a tick, a pop, a tink, a
+// bell) and start sharply on purpose.
+INSTANTIATE_TEST_SUITE_P(SmoothClips, NoteJoins, ::testing::Values(kClips[1], kClips[2], kClips[3]),
+                         [](const ::testing::TestParamInfo<ClipCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// Spectral flatness (geometric over arithmetic mean of the power spectrum, averaged over
+// 2048-sample Hann frames, 100 Hz to 16 kHz): near 1 for noise, near 0 for tones.
+double SpectralFlatness(const std::vector<float>& x) {
+    constexpr std::size_t kN = 2048;
+    std::vector<double> power(kN / 2, 0.0);
+    std::vector<std::complex<double>> buf(kN);
+    int frames = 0;
+    for (std::size_t at = 0; at + kN <= x.size(); at += kN / 2) {
+        for (std::size_t n = 0; n < kN; ++n) {
+            const double w = 0.5 - 0.5 * std::cos(2.0 * soundgen::kPi * n / (kN - 1));
+            buf[n] = x[at + n] * w;
+        }
+        // Iterative radix-2 FFT.
+        for (std::size_t i = 1, j = 0; i < kN; ++i) {
+            std::size_t bit = kN >> 1;
+            for (; (j & bit) != 0; bit >>= 1) {
+                j ^= bit;
+            }
+            j ^= bit;
+            if (i < j) {
+                std::swap(buf[i], buf[j]);
+            }
+        }
+        for (std::size_t len = 2; len <= kN; len <<= 1) {
+            const std::complex<double> step = std::polar(1.0, -2.0 * soundgen::kPi / len);
+            for (std::size_t i = 0; i < kN; i += len) {
+                std::complex<double> w(1.0, 0.0);
+                for (std::size_t k = 0; k < len / 2; ++k) {
+                    const std::complex<double> u = buf[i + k];
+                    const std::complex<double> v = buf[i + k + len / 2] * w;
+                    buf[i + k] = u + v;
+                    buf[i + k + len / 2] = u - v;
+                    w *= step;
+                }
+            }
+        }
+        for (std::size_t k = 0; k < kN / 2; ++k) {
+            power[k] += std::norm(buf[k]);
+        }
+        ++frames;
+    }
+    const std::size_t lo = 100 * kN / kSampleRate + 1;
+    const std::size_t hi = 16000 * kN / kSampleRate;
+    double logSum = 0.0;
+    double sum = 0.0;
+    for (std::size_t k = lo; k < hi; ++k) {
+        const double p = power[k] / std::max(frames, 1) + 1e-20;
+        logSum += std::log(p);
+        sum += p;
+    }
+    const double n = static_cast<double>(hi - lo);
+    return std::exp(logSum / n) / (sum / n);
+}
+
+// White noise measures about 0.9 and the old burst-and-crackle fireworks 0.44; a clip of
+// tones with a quiet noise tail stays below a tenth of the noise's.
+TEST(SoundGenTest, FireworksArePitchedNotHiss) {
+    const auto fireworks = soundgen::RenderClip("audio_UI_Fireworks_01");
+    ASSERT_TRUE(fireworks.has_value());
+    soundgen::Noise noise(7);
+    std::vector<float> white(fireworks->size());
+    for (float& v : white) {
+        v = static_cast<float>(0.5 * noise.Next());
+    }
+    const double reference = SpectralFlatness(white);
+    ASSERT_GT(reference, 0.8) << "the measure itself is off";
+    EXPECT_LT(SpectralFlatness(*fireworks), 0.1 * reference)
+        << "the fireworks sound more like noise than like tones";
+}
+
+TEST(SoundGenTest, FireworksNoiseTailStaysWellUnderTheTones) {
+    const auto score = soundgen::ClipScore("audio_UI_Fireworks_01");
+    ASSERT_TRUE(score.has_value());
+    auto energy = [](const soundgen::Signal& x) {
+        double e = 0.0;
+        for (double v : x) {
+            e += v * v;
+        }
+        return e;
+    };
+    const double tones = energy(score->Mix(soundgen::Score::kTones | soundgen::Score::kFm));
+    const double noise = energy(score->Mix(soundgen::Score::kNoise));
+    ASSERT_GT(tones, 0.0);
+    EXPECT_LT(10.0 * std::log10(noise / tones + 1e-30), -12.0) << "noise level against the tones";
+}
 
 TEST(SoundGenTest, MakesExactlyTheNineClipsTheGamePlays) {
     std::set<std::string> expected;
