@@ -7,18 +7,18 @@ namespace spritegen {
 
 namespace {
 
-// The game's colour table for 1..30 (it also tints each number's merge burst).
-constexpr std::array<std::array<int, 3>, kTabledBlocks> kTable = {{
-    {239, 178, 65},  {236, 79, 119},  {106, 54, 172},  {25, 191, 118},  {0, 185, 204},
-    {169, 13, 129},  {132, 138, 217}, {232, 216, 83},  {222, 163, 253}, {179, 148, 166},
-    {176, 203, 8},   {241, 123, 222}, {229, 1, 127},   {0, 141, 210},   {240, 139, 56},
-    {205, 48, 217},  {116, 197, 0},   {254, 229, 163}, {135, 217, 255}, {240, 60, 69},
-    {100, 206, 180}, {90, 82, 240},   {101, 241, 131}, {180, 76, 151},  {0, 163, 175},
-    {143, 113, 255}, {217, 108, 177}, {217, 132, 132}, {95, 198, 225},  {245, 88, 57},
+// Face colours of 1..30. Not the effects' colour table (which tints the merge bursts): on a
+// busy board some of its colours could not be told apart at a glance. These keep each
+// number's character but lie at least 30 apart (CIE76) for any two of 1..20 and at least 25
+// for any two of 1..30 (daily games reach 21 and more), with no washed-out face.
+constexpr std::array<std::array<int, 3>, kTabledBlocks> kFaces = {{
+    {238, 160, 8},   {181, 43, 78},   {94, 38, 160},   {9, 149, 65},    {2, 209, 167},
+    {182, 2, 140},   {18, 106, 226},  {229, 212, 26},  {222, 166, 255}, {249, 140, 170},
+    {183, 242, 17},  {233, 97, 245},  {254, 1, 132},   {72, 147, 222},  {255, 139, 84},
+    {183, 26, 251},  {65, 184, 7},    {255, 211, 132}, {43, 241, 255},  {250, 24, 71},
+    {159, 215, 160}, {53, 72, 232},   {101, 241, 131}, {162, 86, 177},  {13, 166, 165},
+    {162, 118, 255}, {255, 119, 205}, {208, 131, 111}, {35, 187, 232},  {209, 60, 22},
 }};
-
-// Blocks at or above this luminance get dark numbers.
-constexpr float kLightBlock = 0.55f;
 
 float Unit(const Canvas& canvas) {
     return static_cast<float>(canvas.Width()) / kBlockSize;
@@ -28,7 +28,7 @@ float Unit(const Canvas& canvas) {
 
 Rgba BlockColour(int number) {
     if (number >= kFirstBlock && number <= kTabledBlocks) {
-        const auto& c = kTable[static_cast<size_t>(number - 1)];
+        const auto& c = kFaces[static_cast<size_t>(number - 1)];
         return Rgb255(c[0], c[1], c[2]);
     }
     // Past the table: three walks of ten over the hue circle, 108 degrees a step (each walk
@@ -40,6 +40,16 @@ Rgba BlockColour(int number) {
     const float hue = kStart[i / 10] + kStep[i / 10] * static_cast<float>(i % 10);
     const bool deep = i % 2 == 0;
     return Hsl(hue, deep ? 0.74f : 0.86f, deep ? 0.40f : 0.60f);
+}
+
+Rgba BlockInk(Rgba base) {
+    // White reads best on the saturated faces; below 3:1 (the floor for large text) a deep
+    // tone of the face takes over.
+    constexpr float kMinContrast = 3.f;
+    if (ContrastRatio(kWhite, base) >= kMinContrast) {
+        return kWhite;
+    }
+    return Mix(Darken(base, 1.f), Rgb255(48, 34, 70), 0.55f);
 }
 
 void DrawShadow(Canvas& canvas, const Shape& shape, Vec2 offset, float blur, Rgba colour) {
@@ -143,8 +153,8 @@ void DrawBlock(Canvas& canvas, TextRenderer& text, const BlockLook& look) {
         const int outline = static_cast<int>(std::lround(3.f * u));
         const int size = twoDigits ? text.FitSize("88", 100 * u, 70 * u, outline)
                                    : text.FitSize("8", 92 * u, 82 * u, outline);
-        if (Luminance(base) >= kLightBlock) {
-            const Rgba ink = Mix(Darken(base, 1.f), Rgb255(48, 34, 70), 0.55f);
+        const Rgba ink = BlockInk(base);
+        if (!golden && Luminance(ink) < 0.5f) {
             DrawLabel(canvas, text, look.label, centre, size, ink,
                       WithAlpha(Lighten(base, 0.7f), 0.9f), 0, 2.5f * u);
         } else {

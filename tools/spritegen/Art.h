@@ -10,10 +10,13 @@ namespace spritegen {
 inline constexpr int kBlockSize = 136;
 inline constexpr int kFirstBlock = 1;
 inline constexpr int kLastBlock = 60;
-inline constexpr int kTabledBlocks = 30;  // numbers whose colour the game's colour table fixes
+inline constexpr int kTabledBlocks = 30;  // numbers with a face colour of their own in the table
 
 // Base (face) colour of the block of `number`, kFirstBlock..kLastBlock.
 Rgba BlockColour(int number);
+// The colour of the number on a face of `base`: white where it stands out at least 3:1, else
+// a deep tone of the face (white digits also get a dark outline, dark ones a light emboss).
+Rgba BlockInk(Rgba base);
 
 enum class BlockKind {
     Plain,   // numbers of the colour table

@@ -73,6 +73,12 @@ float Distance255(Rgba a, Rgba b) {
     return std::sqrt(dr * dr + dg * dg + db * db);
 }
 
+float ContrastRatio(Rgba a, Rgba b) {
+    const float la = Luminance(a);
+    const float lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 Rgba Sample(const Stops& stops, float t) {
     if (stops.empty()) {
         return kClear;

@@ -26,6 +26,9 @@ Rgba Darken(Rgba c, float t);
 float Luminance(Rgba c);
 // Euclidean distance of the colour channels on a 0..255 scale.
 float Distance255(Rgba a, Rgba b);
+// Contrast of two colours as readability guides define it: (lighter + 0.05) / (darker + 0.05)
+// of their luminances, 1 for equal colours to 21 for black on white.
+float ContrastRatio(Rgba a, Rgba b);
 
 inline const Rgba kWhite{1.f, 1.f, 1.f, 1.f};
 inline const Rgba kClear{1.f, 1.f, 1.f, 0.f};

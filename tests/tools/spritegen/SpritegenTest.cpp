@@ -337,25 +337,72 @@ INSTANTIATE_TEST_SUITE_P(Spritegen, EverySprite, ::testing::ValuesIn(ExpectedSpr
 
 // ---- blocks --------------------------------------------------------------------------------
 
-constexpr std::array<std::array<int, 3>, 30> kGameColours = {{
-    {239, 178, 65},  {236, 79, 119},  {106, 54, 172},  {25, 191, 118},  {0, 185, 204},
-    {169, 13, 129},  {132, 138, 217}, {232, 216, 83},  {222, 163, 253}, {179, 148, 166},
-    {176, 203, 8},   {241, 123, 222}, {229, 1, 127},   {0, 141, 210},   {240, 139, 56},
-    {205, 48, 217},  {116, 197, 0},   {254, 229, 163}, {135, 217, 255}, {240, 60, 69},
-    {100, 206, 180}, {90, 82, 240},   {101, 241, 131}, {180, 76, 151},  {0, 163, 175},
-    {143, 113, 255}, {217, 108, 177}, {217, 132, 132}, {95, 198, 225},  {245, 88, 57},
-}};
+// CIE 1976 L*a*b* of an sRGB colour (D65 white), for distances as the eye judges them.
+struct Lab {
+    double l, a, b;
+};
+
+Lab ToLab(Rgba c) {
+    auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+    const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+    const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
+}
+
+double DeltaE76(Rgba p, Rgba q) {
+    const Lab a = ToLab(p), b = ToLab(q);
+    return std::sqrt((a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) +
+                     (a.b - b.b) * (a.b - b.b));
+}
+
+// Any two faces of a range of numbers must be told apart at a glance on a busy board.
+struct SpreadCase {
+    const char* label;
+    int last;  // the numbers 1..last
+    double minDelta;
+};
+
+void PrintTo(const SpreadCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class BlockFaces : public SpritegenOutput, public ::testing::WithParamInterface<SpreadCase> {};
+
+TEST_P(BlockFaces, AnyTwoLieFarApart) {
+    const SpreadCase& c = GetParam();
+    std::string close;
+    for (int i = 1; i <= c.last; ++i) {
+        for (int j = i + 1; j <= c.last; ++j) {
+            const double d = DeltaE76(BlockBase(i), BlockBase(j));
+            if (d < c.minDelta) {
+                close += " " + std::to_string(i) + "&" + std::to_string(j) + " (" +
+                         std::to_string(static_cast<int>(d)) + ")";
+            }
+        }
+    }
+    EXPECT_TRUE(close.empty()) << "faces closer than " << c.minDelta << " (CIE76):" << close;
+}
+
+INSTANTIATE_TEST_SUITE_P(Spritegen, BlockFaces,
+                         ::testing::Values(SpreadCase{"OneToTwenty", 20, 30.0},
+                                           SpreadCase{"OneToThirty", 30, 25.0}),
+                         [](const auto& p) { return std::string(p.param.label); });
 
 class TabledBlock : public SpritegenOutput, public ::testing::WithParamInterface<int> {};
 
-TEST_P(TabledBlock, FaceHasTheGameColour) {
+// A grey or washed-out face reads as no colour at all next to the others.
+TEST_P(TabledBlock, FaceIsAClearColour) {
     const int n = GetParam();
-    const auto& c = kGameColours[static_cast<size_t>(n - 1)];
-    const Rgba want = Rgb255(c[0], c[1], c[2]);
-    const Rgba got = BlockBase(n);
-    EXPECT_LE(Distance255(want, got), 3.f) << "Block_" << n << " face is " << Describe(got)
-                                           << ", the colour table says " << Describe(want);
-    EXPECT_GT(got.a, 0.99f);
+    const Rgba face = BlockBase(n);
+    const Lab lab = ToLab(face);
+    EXPECT_GE(std::hypot(lab.a, lab.b), 30.0)
+        << "Block_" << n << " face " << Describe(face) << " is nearly grey";
+    EXPECT_GT(face.a, 0.99f);
 }
 
 std::string BlockName(const ::testing::TestParamInfo<int>& p) {
@@ -396,6 +443,25 @@ TEST_P(AnyBlock, NumberStandsOut) {
     }
     EXPECT_GE((lightest + 0.05f) / (darkest + 0.05f), 4.5f)
         << "the number on Block_" << n << " is hard to read on " << Describe(BlockBase(n));
+}
+
+// The digit itself, not only its outline, stands out from the face at least 3:1 (the floor
+// for large text), and the sprite really draws the digit in that colour.
+TEST_P(AnyBlock, DigitContrastsWithTheFace) {
+    const int n = GetParam();
+    const Rgba face = BlockBase(n);
+    const Rgba ink = BlockInk(face);
+    EXPECT_GE(ContrastRatio(ink, face), 3.f)
+        << "the digit " << Describe(ink) << " on Block_" << n << " " << Describe(face);
+    const Image& image = Load("Block_" + std::to_string(n));
+    int inked = 0;
+    for (int y = 34; y < 96; ++y) {
+        for (int x = 24; x < 112; ++x) {
+            const Pixel p = image.At(x, y);
+            inked += Distance255(Rgb255(p.r, p.g, p.b), ink) < 16.f ? 1 : 0;
+        }
+    }
+    EXPECT_GE(inked, 400) << "Block_" << n << " draws too little of its digit in " << Describe(ink);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spritegen, AnyBlock, ::testing::Range(1, 61), BlockName);
