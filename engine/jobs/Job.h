@@ -12,12 +12,26 @@
 // A job runs at once up to its first wait, then resumes in the frame loop after the
 // behaviours' updates. It ends when its body returns, when it is stopped, or silently
 // when its owner node is deleted.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include <experimental/coroutine>  // libc++ 13 (the web build) has them here only
+#endif
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace engine {
+
+namespace coro {
+#if __has_include(<coroutine>)
+using std::coroutine_handle;
+using std::suspend_always;
+#else
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+#endif
+}  // namespace coro
 
 class Node;
 
@@ -33,7 +47,7 @@ struct WaitUntil {
 class Job {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     enum class WaitKind : uint8_t { None, Frame, Seconds, Until };
 
@@ -44,8 +58,8 @@ class Job {
         std::function<bool()> until;
 
         Job get_return_object() { return Job(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 

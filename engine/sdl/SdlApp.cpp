@@ -307,6 +307,10 @@ int SdlApp::Run() {
 // Waits for the next frame's slot; a frame that ran late starts the count again rather
 // than rushing the frames after it (each frame is 1/60 s of game whatever it took).
 void SdlApp::Pace() {
+#ifdef __EMSCRIPTEN__
+    // In a browser its animation frames pace the loop; waiting here would block the page.
+    return;
+#endif
     const bool vsyncPaces = mPacerOff && !mMinimized;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;

@@ -14,6 +14,10 @@
 #include "shell/GameComponents.h"
 #include "shell/GameShutdown.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
 constexpr const char* kTitle = "Plonkit";
@@ -24,7 +28,9 @@ constexpr const char* kDataFolderName = "plonkit";  // ~/.local/share/plonkit
 int main() {
     engine::Paths::SetApplicationName(kDataFolderName);
     const std::string data = engine::Paths::PersistentDataPath();
-    engine::Log::SetFile(data + "/plonkit.log");
+#ifndef __EMSCRIPTEN__
+    engine::Log::SetFile(data + "/plonkit.log");  // in a browser the console is the log
+#endif
     engine::Log::Info("Plonkit starting; player data in " + data);
 
     engine::SdlAppConfig config;
@@ -39,7 +45,9 @@ int main() {
         return 1;
     }
     engine::KeyValueStore::Get().Open(data + "/prefs.db");
-    InstallDesktopServices();
+#ifndef __EMSCRIPTEN__
+    InstallDesktopServices();  // the browser has no backend yet: every native call does nothing
+#endif
     RegisterGameComponents();
     // Last added runs first: the game's writers stop before the store and the worker.
     engine::Application::AddQuitHandler([] {
@@ -55,5 +63,13 @@ int main() {
                            engine::Paths::StreamingAssetsPath());
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser runs the loop, one frame per animation frame; main never returns, so
+    // `app` stays alive. A page is closed rather than quit.
+    emscripten_set_main_loop_arg([](void* a) { static_cast<engine::SdlApp*>(a)->RunFrame(); }, &app,
+                                 0, true);
+    return 0;
+#else
     return app.Run();
+#endif
 }

@@ -3,6 +3,7 @@
 // replaced by named pipes (a read of such a file waits until the test feeds it, which
 // makes a slow disk on demand), by other bytes, or removed.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
