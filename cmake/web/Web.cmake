@@ -21,8 +21,16 @@ set(PLONKIT_STREAMING_DIR ${PLONKIT_WEB_DATA_DIR})
 # The data is made elsewhere; the target exists for the targets that wait on it.
 add_custom_target(plonkit_content)
 
-# Every library is static here: pkg-config must name what they need in turn (libzip: zlib).
+# Every library is static here: pkg-config must name what they need in turn (libzip: zlib),
+# and SDL's libraries name their static targets <name>-static, which the plain names the
+# project links stand for.
 set(PKG_CONFIG_ARGN --static)
+foreach(lib SDL2_image SDL2_ttf SDL2_mixer)
+  find_package(${lib} REQUIRED CONFIG)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
+  endif()
+endforeach()
 
 # libc++ 13 has coroutines under std::experimental only, and says so on every coroutine.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
@@ -72,6 +80,7 @@ endfunction()
 # plonkit_web_page(<executable>): links the game as the page's module with its data.
 function(plonkit_web_page target)
   set(site ${CMAKE_BINARY_DIR}/site)
+  file(WRITE ${CMAKE_BINARY_DIR}/sdl_js_functions.json "[\"\$autoResumeAudioContext\", \"\$dynCall\"]\n")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
   file(GLOB_RECURSE data CONFIGURE_DEPENDS ${PLONKIT_STREAMING_DIR}/*)
   target_link_options(${target} PRIVATE
@@ -80,6 +89,9 @@ function(plonkit_web_page target)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
+    # SDL's audio calls these from JavaScript (emscripten's own SDL port adds them the
+    # same way); a file, because the shell would read the $ in their names.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_js_functions.json"
     "SHELL:--preload-file ${PLONKIT_STREAMING_DIR}@/StreamingAssets")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data})
   configure_file(${CMAKE_SOURCE_DIR}/scripts/web/index.html ${site}/index.html COPYONLY)

@@ -17,6 +17,12 @@ class Worker {
     ~Worker() { Stop(); }
 
     void Push(std::function<void()> f) {
+#ifdef __EMSCRIPTEN__
+        // The web build has no threads (yet): the work runs at once, on the caller's
+        // thread; its operation is done when this returns.
+        f();
+        return;
+#endif
         {
             std::lock_guard lock(mMutex);
             if (!mThread.joinable()) {

@@ -12,8 +12,26 @@ void PeriodicWriter::Start(int periodMs, Pass pass) {
     mStop = false;
     mPoke = false;
     mRunning = true;
+#ifndef __EMSCRIPTEN__
     mThread = std::thread([this] { Loop(); });
+#endif
 }
+
+#ifdef __EMSCRIPTEN__
+// The web build has no threads (yet): a pass runs on the caller's thread when poked and
+// when stopped; there are no timed passes.
+void PeriodicWriter::RunPassHere(bool last) {
+    {
+        std::lock_guard lock(mMutex);
+        mInPass = true;
+    }
+    mPass(last);
+    std::lock_guard lock(mMutex);
+    mInPass = false;
+    ++mPasses;
+    mPassDone.notify_all();
+}
+#endif
 
 void PeriodicWriter::Stop() {
     {
@@ -23,6 +41,9 @@ void PeriodicWriter::Stop() {
         }
         mStop = true;
     }
+#ifdef __EMSCRIPTEN__
+    RunPassHere(true);
+#endif
     mWake.notify_all();
     if (mThread.joinable()) {
         mThread.join();
@@ -42,12 +63,17 @@ void PeriodicWriter::SetPeriodMs(int ms) {
 }
 
 void PeriodicWriter::Poke() {
-    std::lock_guard lock(mMutex);
-    if (!mRunning || mStop) {
-        return;
+    {
+        std::lock_guard lock(mMutex);
+        if (!mRunning || mStop) {
+            return;
+        }
+        mPoke = true;
+        mWake.notify_all();
     }
-    mPoke = true;
-    mWake.notify_all();
+#ifdef __EMSCRIPTEN__
+    RunPassHere(false);
+#endif
 }
 
 void PeriodicWriter::RunPassForTests() {

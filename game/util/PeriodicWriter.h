@@ -38,6 +38,9 @@ class PeriodicWriter {
 
   private:
     void Loop();
+#ifdef __EMSCRIPTEN__
+    void RunPassHere(bool last);
+#endif
 
     Pass mPass;
     std::atomic<int> mPeriodMs{1000};

@@ -24,7 +24,7 @@ export NODE_PATH=/usr/share/nodejs
 LIBS=(
   "zlib zlib"
   "libpng libpng1.6 zlib"
-  "freetype freetype"
+  "freetype freetype zlib"
   "harfbuzz harfbuzz freetype"
   "sdl2 libsdl2"
   "sdl2_image libsdl2-image sdl2 libpng zlib"
