@@ -23,6 +23,7 @@
 #include "engine/scene/Node.h"
 #include "services/desktop/AdOverlay.h"
 #include "services/desktop/DesktopBackendState.h"
+#include "services/desktop/DesktopFiles.h"
 
 using engine::BridgeArgs;
 using engine::BridgeResult;
@@ -131,38 +132,71 @@ std::string IsoUtc(const DateTime& t) {
     return buf;
 }
 
-bool ReadFile(const fs::path& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    *out = ss.str();
-    return true;
-}
+// What the leaderboard file gave: `whole` when every part of it was taken, `usable`
+// when its frame was (the player and the boards), even if some rows were not.
+struct LeaderboardRead {
+    bool whole = false;
+    bool usable = false;
+    std::string player;
+    std::map<std::string, std::vector<DesktopBackend::Impl::Row>> boards;
+};
 
-// Replaces the file through a temporary in the same folder, so a crash leaves the old
-// or the new content, never half of one.
-bool WriteAtomically(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    fs::path tmp = path;
-    tmp += ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
+LeaderboardRead ReadLeaderboard(const std::string& text, std::string* why) {
+    LeaderboardRead out;
+    auto j = ParseLimited(text);
+    if (!j) {
+        *why = "not JSON, nested too deep or not UTF-8";
+        return out;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        fs::remove(tmp, ec);
-        return false;
+    if (!j->is_object()) {
+        *why = "not a JSON object";
+        return out;
     }
-    fs::rename(tmp, path, ec);
-    return !ec;
+    auto p = j->find("player");
+    if (p != j->end() && !p->is_string()) {
+        *why = "the player is not a text";
+        return out;
+    }
+    auto b = j->find("boards");
+    if (b != j->end() && !b->is_object()) {
+        *why = "the boards are not an object";
+        return out;
+    }
+    if (p != j->end()) {
+        out.player = CutName(p->get<std::string>());
+    }
+    size_t skipped = 0;
+    if (b != j->end()) {
+        for (const auto& [id, rows] : b->items()) {
+            if (!rows.is_array() || id.empty() || id.size() > NativeBridge::kMaxNameBytes) {
+                ++skipped;
+                continue;
+            }
+            auto& kept = out.boards[id];
+            for (const auto& r : rows) {
+                auto n = r.is_object() ? r.find("name") : r.end();
+                auto s = r.is_object() ? r.find("score") : r.end();
+                if (kept.size() >= kMaxBoardRows || !r.is_object() || n == r.end() ||
+                    !n->is_string() || s == r.end() || !s->is_number_integer() ||
+                    s->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                    s->get<int64_t>() > std::numeric_limits<int32_t>::max()) {
+                    ++skipped;
+                    continue;
+                }
+                kept.push_back(
+                    {CutName(n->get<std::string>()), static_cast<int32_t>(s->get<int64_t>())});
+            }
+            std::stable_sort(kept.begin(), kept.end(),
+                             [](const auto& x, const auto& y) { return x.score > y.score; });
+        }
+    }
+    out.usable = true;
+    out.whole = skipped == 0;
+    if (!out.whole) {
+        *why = std::to_string(skipped) + (skipped == 1 ? " row or board" : " rows or boards") +
+               " of a wrong shape";
+    }
+    return out;
 }
 
 bool IsWebAddress(const std::string& url) {
@@ -172,7 +206,11 @@ bool IsWebAddress(const std::string& url) {
 }  // namespace
 
 DesktopBackend::Impl::Impl(DesktopBackendConfig c)
-    : config(std::move(c)), folder(config.dataFolder), answers(config.answerDelayFrames) {
+    : config(std::move(c)),
+      folder(config.dataFolder),
+      files(config.fileOps != nullptr ? *config.fileOps : DesktopFiles::RealOps()),
+      answers(config.answerDelayFrames),
+      analytics((folder / kAnalyticsFile).string(), kAnalyticsRotateBytes, files) {
     interstitialSeconds = config.interstitialSeconds;
     videoSeconds = config.videoSeconds;
     playerName = CutName(config.playerName);
@@ -185,56 +223,69 @@ DesktopBackend::Impl::Impl(DesktopBackendConfig c)
 
     // Start-up reads (before the first frame): the remote configuration and the leaderboard.
     std::string text;
-    if (ReadFile(folder / kRemoteConfigFile, &text)) {
-        auto j = ParseLimited(text);
-        if (j && j->is_object()) {
-            remote = std::move(*j);
-            Log::Info("Desktop services: remote configuration read from " +
-                      std::string(kRemoteConfigFile));
-        } else {
+    std::string why;
+    const std::string remotePath = (folder / kRemoteConfigFile).string();
+    switch (DesktopFiles::Read(remotePath, kMaxFileBytes, &text, &why)) {
+        case DesktopFiles::ReadResult::Ok:
+            if (auto j = ParseLimited(text); j && j->is_object()) {
+                remote = std::move(*j);
+                Log::Info("Desktop services: remote configuration read from " +
+                          std::string(kRemoteConfigFile));
+                break;
+            }
             Log::Error("Desktop services: " + std::string(kRemoteConfigFile) +
                        " is not a JSON object; the defaults apply");
-        }
+            break;
+        case DesktopFiles::ReadResult::Unreadable:
+            Log::Error("Desktop services: " + std::string(kRemoteConfigFile) + " is unreadable (" +
+                       why + "); the defaults apply");
+            break;
+        case DesktopFiles::ReadResult::Missing:
+            break;
     }
-    if (ReadFile(folder / kLeaderboardFile, &text)) {
-        auto j = ParseLimited(text);
-        if (!j || !j->is_object()) {
-            Log::Error("Desktop services: " + std::string(kLeaderboardFile) +
-                       " is unreadable; starting empty");
-        } else {
-            if (auto p = j->find("player");
-                p != j->end() && p->is_string() && !p->get<std::string>().empty()) {
-                playerName = CutName(p->get<std::string>());
-            }
-            if (auto b = j->find("boards"); b != j->end() && b->is_object()) {
-                for (const auto& [id, rows] : b->items()) {
-                    if (!rows.is_array()) {
-                        continue;
-                    }
-                    auto& out = boards[id];
-                    for (const auto& r : rows) {
-                        if (out.size() >= kMaxBoardRows || !r.is_object()) {
-                            continue;
-                        }
-                        auto n = r.find("name");
-                        auto s = r.find("score");
-                        if (n != r.end() && n->is_string() && s != r.end() &&
-                            s->is_number_integer()) {
-                            int64_t v = s->get<int64_t>();
-                            if (v >= std::numeric_limits<int32_t>::min() &&
-                                v <= std::numeric_limits<int32_t>::max()) {
-                                out.push_back(
-                                    {CutName(n->get<std::string>()), static_cast<int32_t>(v)});
-                            }
-                        }
-                    }
-                    std::stable_sort(out.begin(), out.end(), [](const Row& a, const Row& b2) {
-                        return a.score > b2.score;
-                    });
-                }
-            }
-        }
+    LoadLeaderboard();
+}
+
+// A file the reader cannot take whole is renamed, never overwritten: the player's rows
+// stay on the disk for whoever wants them back.
+void DesktopBackend::Impl::LoadLeaderboard() {
+    const std::string path = (folder / kLeaderboardFile).string();
+    std::string text;
+    std::string why;
+    DesktopFiles::ReadResult read = DesktopFiles::Read(path, kMaxFileBytes, &text, &why);
+    if (read == DesktopFiles::ReadResult::Missing) {
+        return;
     }
+    LeaderboardRead got;
+    if (read == DesktopFiles::ReadResult::Ok) {
+        got = ReadLeaderboard(text, &why);
+    }
+    if (got.whole) {
+        playerName = got.player.empty() ? playerName : got.player;
+        boards = std::move(got.boards);
+        return;
+    }
+    const bool some = got.usable;
+    if (some) {
+        playerName = got.player.empty() ? playerName : got.player;
+        boards = std::move(got.boards);
+    }
+    std::string aside;
+    std::string moveWhy;
+    DateTime now = Clock::UtcNow();
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second);
+    const std::string what = some ? " has rows that cannot be read (" : " is unreadable (";
+    if (DesktopFiles::KeepAside(files, path, stamp, &aside, &moveWhy)) {
+        Log::Error("Desktop services: " + std::string(kLeaderboardFile) + what + why +
+                   "); kept it as " + aside + (some ? " and took the rest" : " and started empty"));
+        return;
+    }
+    leaderboardWritable = false;
+    Log::Error("Desktop services: " + std::string(kLeaderboardFile) + what + why +
+               ") and could not be kept aside (" + moveWhy +
+               "); it is left as it is and this run's scores are not saved");
 }
 
 // ============================================================================ analytics
@@ -258,31 +309,11 @@ void DesktopBackend::Impl::Record(const char* channel, const char* type, std::st
     });
 }
 
-void DesktopBackend::Impl::AppendLine(const std::string& line) {
+void DesktopBackend::Impl::AppendLine(std::string line) {
     if (config.writeObserver) {
         config.writeObserver(kAnalyticsFile);
     }
-    fs::path path = folder / kAnalyticsFile;
-    std::error_code ec;
-    if (analytics.is_open() && analyticsBytes > kAnalyticsRotateBytes) {
-        analytics.close();
-        fs::path old = path;
-        old += ".1";
-        fs::rename(path, old, ec);
-    }
-    if (!analytics.is_open()) {
-        fs::create_directories(folder, ec);
-        analytics.open(path, std::ios::app | std::ios::binary);
-        analyticsBytes = fs::exists(path, ec) ? fs::file_size(path, ec) : 0;
-        if (!analytics) {
-            Log::Error("Desktop services: cannot write " + path.string());
-            analytics = std::ofstream();
-            return;
-        }
-    }
-    analytics << line << '\n';
-    analytics.flush();
-    analyticsBytes += line.size() + 1;
+    analytics.Append(std::move(line));
 }
 
 // ============================================================================ answers
@@ -347,12 +378,27 @@ void DesktopBackend::Impl::SaveLeaderboard() {
         }
         j["boards"] = std::move(b);
     }
+    if (!leaderboardWritable) {
+        return;  // the unreadable file in its place is not ours to overwrite
+    }
     if (config.writeObserver) {
         config.writeObserver(kLeaderboardFile);
     }
-    if (!WriteAtomically(folder / kLeaderboardFile,
-                         j.dump(2, ' ', false, json::error_handler_t::replace))) {
-        Log::Error("Desktop services: cannot write " + (folder / kLeaderboardFile).string());
+    std::string error;
+    const std::string path = (folder / kLeaderboardFile).string();
+    if (!DesktopFiles::Replace(files, path, j.dump(2, ' ', false, json::error_handler_t::replace),
+                               &error)) {
+        // The old file is untouched; the next score writes the whole board again.
+        if (!leaderboardFailing) {
+            leaderboardFailing = true;
+            Log::Error("Desktop services: cannot write " + path + " (" + error +
+                       "); the scores are kept in memory and written with the next one");
+        }
+        return;
+    }
+    if (leaderboardFailing) {
+        leaderboardFailing = false;
+        Log::Info("Desktop services: " + path + " is written again");
     }
 }
 
@@ -460,7 +506,10 @@ void DesktopBackend::HandOverAnswers() {
 }
 
 void DesktopBackend::Flush() {
-    mImpl->worker.Drain();
+    // One more try for analytics lines that are waiting for the disk.
+    Impl* impl = mImpl.get();
+    impl->worker.Post([impl] { impl->analytics.Retry(); });
+    impl->worker.Drain();
 }
 
 void DesktopBackend::SetAdSeconds(float interstitialSeconds, float videoSeconds) {

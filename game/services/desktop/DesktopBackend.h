@@ -3,9 +3,11 @@
 // SDK does remotely, so the game works for a player on a desktop.
 //
 //   analytics      events, user and public properties appended as JSON lines (with the
-//                  UTC time) to kAnalyticsFile, written on the backend's worker thread
-//   leaderboards   kept in kLeaderboardFile (the local player's rows); answers through
-//                  the registered scores callback as "count#json", from the worker
+//                  UTC time) to kAnalyticsFile, written on the backend's worker thread;
+//                  lines that cannot be written wait in a small queue (AnalyticsLog)
+//   leaderboards   kept in kLeaderboardFile (the local player's rows), replaced whole;
+//                  a file that cannot be read is kept aside, never overwritten; answers
+//                  through the registered scores callback as "count#json", from the worker
 //   remote config  read from the optional kRemoteConfigFile; empty answers (the game's
 //                  defaults) when it is absent or unreadable
 //   adverts        interstitials and rewarded videos as a full-window overlay that takes
@@ -20,7 +22,8 @@
 // files, permissions, local videos, renaming files, and every class but the SDK's own.
 //
 // Files are read when the backend is constructed (start-up, before the first frame);
-// after that the main thread never touches the disk.
+// after that the main thread never touches the disk. No write follows a symbolic link
+// planted in the data folder (DesktopFiles).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +33,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/bridge/NativeBridge.h"
+#include "services/desktop/DesktopFiles.h"
 
 namespace engine {
 class Node;
@@ -53,6 +57,8 @@ struct DesktopBackendConfig {
     // n, exactly n frames after the call, waiting for the worker if needed (headless
     // runs, so that a seed and a script replay the same game).
     std::optional<int> answerDelayFrames;
+    // Tests: the file operations of the writes (none: the real ones); not owned.
+    DesktopFiles::Ops* fileOps = nullptr;
     // Tests: runs on the writing thread before each file write, with the file's name.
     std::function<void(const std::string& file)> writeObserver;
 };

@@ -4,7 +4,6 @@
 // of the SDK's methods). Private to this folder.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +22,9 @@
 #include "engine/bridge/SerialWorker.h"
 #include "engine/scene/Node.h"
 #include "services/SdkCodes.h"
+#include "services/desktop/AnalyticsLog.h"
 #include "services/desktop/DesktopBackend.h"
+#include "services/desktop/DesktopFiles.h"
 
 namespace desktop {
 
@@ -33,6 +34,7 @@ constexpr size_t kMaxBoardRows = 100;
 constexpr size_t kTopRows = 25;
 constexpr size_t kMaxNotifications = 32;
 constexpr size_t kMaxNameBytes = 64;
+constexpr size_t kMaxFileBytes = 4u << 20;  // the start-up files; ours stay far below
 constexpr const char* kVideoTag = "desktop";
 
 // ---- boxed arguments, read leniently: a missing or mistyped argument reads as empty
@@ -61,9 +63,12 @@ struct DesktopBackend::Impl : std::enable_shared_from_this<Impl> {
 
     engine::BridgeResult Call(const std::string& method, const engine::BridgeArgs& args);
 
+    // ---- start-up: the leaderboard file
+    void LoadLeaderboard();
+
     // ---- analytics (the line is written on the worker)
     void Record(const char* channel, const char* type, std::string name, std::string properties);
-    void AppendLine(const std::string& line);
+    void AppendLine(std::string line);
 
     // ---- answers: the target is looked up at the call (main thread), the argument is
     // worked out on the worker, and the schedule says when it reaches the game
@@ -89,6 +94,7 @@ struct DesktopBackend::Impl : std::enable_shared_from_this<Impl> {
 
     DesktopBackendConfig config;
     std::filesystem::path folder;
+    DesktopFiles::Ops& files;
     nlohmann::json remote;  // read once at construction, then only read
     std::string deviceId;
 
@@ -111,9 +117,10 @@ struct DesktopBackend::Impl : std::enable_shared_from_this<Impl> {
 
     engine::AnswerSchedule answers;
 
-    // worker only
-    std::ofstream analytics;
-    uintmax_t analyticsBytes = 0;
+    // worker only (set at start-up, before the worker runs)
+    AnalyticsLog analytics;
+    bool leaderboardWritable = true;  // false: an unreadable file that could not be moved
+    bool leaderboardFailing = false;  // the last write failed (logged once)
 
     engine::SerialWorker worker;  // last: stops (after its queue) before the members above go
 };

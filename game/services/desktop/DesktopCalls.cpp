@@ -498,10 +498,9 @@ const std::unordered_map<std::string, Handler>& Handlers() {
              }
              s.worker.Post([&s] {
                  std::error_code ec;
-                 s.analytics.close();
-                 fs::remove(s.folder / DesktopBackend::kAnalyticsFile, ec);
-                 fs::remove(s.folder / (std::string(DesktopBackend::kAnalyticsFile) + ".1"), ec);
+                 s.analytics.Clear();
                  fs::remove(s.folder / DesktopBackend::kLeaderboardFile, ec);
+                 s.leaderboardWritable = true;  // what was kept from being overwritten is gone
              });
              Log::Info("Desktop services: all native data cleared");
              return None();

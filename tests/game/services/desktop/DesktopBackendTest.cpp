@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
+#include <ostream>
 #include <sstream>
 #include <thread>
 
@@ -19,6 +27,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "services/desktop/AdOverlay.h"
+#include "services/desktop/AnalyticsLog.h"
+#include "services/desktop/DesktopFiles.h"
 #include "tests/engine/EngineTest.h"
 #include "tests/engine/bridge/AnswerSink.h"
 
@@ -109,6 +119,27 @@ class DesktopBackendTest : public EngineTest {
 
     void WriteFile(const char* name, const std::string& text) {
         std::ofstream(mDir / name, std::ios::binary) << text;
+    }
+    // The files the data folder holds that start with `prefix`.
+    std::vector<fs::path> FilesStartingWith(const std::string& prefix) {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(mDir)) {
+            if (e.path().filename().string().rfind(prefix, 0) == 0) {
+                out.push_back(e.path());
+            }
+        }
+        return out;
+    }
+    static std::string Contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    int LoggedTimes(const std::string& part) {
+        int n = 0;
+        for (const auto& l : Log::Captured()) {
+            n += l.text.find(part) != std::string::npos ? 1 : 0;
+        }
+        return n;
     }
     std::vector<json> AnalyticsLines() {
         std::ifstream in(mDir / DesktopBackend::kAnalyticsFile);
@@ -238,17 +269,342 @@ TEST_F(DesktopBackendTest, LeaderboardFileIsReadLeniently) {
             R"([{"name":"Bo","score":70,"rank":1},{"name":"Ana \"A\"","score":10,"rank":2}])"));
     EXPECT_EQ(SplitAnswer(answers[1].arg).second,
               json::parse(R"([{"name":"Ana \"A\"","score":10,"rank":2}])"));
+    auto aside = FilesStartingWith(std::string(DesktopBackend::kLeaderboardFile) + ".corrupt-");
+    ASSERT_EQ(aside.size(), 1u) << "the rows that could not be read survive in a copy";
+    EXPECT_NE(Contents(aside[0]).find(R"({"name":"Big","score":1e3})"), std::string::npos);
+    EXPECT_TRUE(Log::CapturedContains("has rows that cannot be read (3 rows or boards"));
 }
 
-TEST_F(DesktopBackendTest, UnreadableLeaderboardFileStartsEmpty) {
-    WriteFile(DesktopBackend::kLeaderboardFile, std::string(5000, '[') + "{");
+// A leaderboard file that cannot be read is kept aside, byte for byte, and never
+// overwritten: the game starts with an empty leaderboard, says so once, and its next
+// score goes to a new file.
+struct BadLeaderboard {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const BadLeaderboard& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreadableLeaderboard : public DesktopBackendTest,
+                              public ::testing::WithParamInterface<BadLeaderboard> {};
+
+TEST_P(UnreadableLeaderboard, IsKeptAsideAndTheGameStartsEmpty) {
+    const std::string& bytes = GetParam().bytes;
+    WriteFile(DesktopBackend::kLeaderboardFile, bytes);
     Install();
     Register(69, "OnScores");
     Call("gGCTSc", {std::string("daily")});
     auto answers = Answers();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].arg, std::optional<std::string>("1#[]"));
-    EXPECT_TRUE(Log::CapturedContains("is unreadable"));
+
+    Call("sbScTC", {int32_t(40), std::string("daily")});
+    Call("sbScTC", {int32_t(50), std::string("daily")});
+    mBackend->Flush();
+    auto aside = FilesStartingWith(std::string(DesktopBackend::kLeaderboardFile) + ".corrupt-");
+    ASSERT_EQ(aside.size(), 1u) << "the unreadable file is kept under another name";
+    std::ifstream in(aside[0], std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, bytes) << "kept as it was";
+    json now = json::parse(std::ifstream(mDir / DesktopBackend::kLeaderboardFile));
+    EXPECT_EQ(now["boards"]["daily"][0]["score"], 50) << "the new scores in a new file";
+    int said = 0;
+    for (const auto& l : Log::Captured()) {
+        said += l.text.find("native_leaderboard.json is unreadable") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(said, 1) << "logged once";
+    EXPECT_TRUE(Log::CapturedContains("kept it as " + aside[0].string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableLeaderboard,
+    ::testing::Values(
+        BadLeaderboard{"OneInvalidUtf8Byte",
+                       "{\"player\":\"Ana\",\"boards\":{\"daily\":[{\"name\":\"B\xff\","
+                       "\"score\":30}]}}"},
+        BadLeaderboard{"CutOffJson", R"({"player":"Ana","boards":{"daily":[{"name":"Bo",)"},
+        BadLeaderboard{"NestedTooDeep", std::string(5000, '[') + "{"},
+        BadLeaderboard{"AnArray", R"([{"name":"Bo","score":70}])"},
+        BadLeaderboard{"BoardsNotAnObject", R"({"player":"Ana","boards":[["Bo",70]]})"},
+        BadLeaderboard{"PlayerNotAText", R"({"player":7,"boards":{}})"},
+        BadLeaderboard{"Empty", ""}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A symbolic link planted in the data folder under one of the services' names is never
+// written through: the file it points to stays as it was.
+struct PlantedLink {
+    const char* name;
+    const char* linkName;  // in the data folder
+    bool analytics;        // what is written: an analytics line, else a leaderboard score
+};
+
+void PrintTo(const PlantedLink& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlantedLinkTest : public DesktopBackendTest,
+                        public ::testing::WithParamInterface<PlantedLink> {};
+
+TEST_P(PlantedLinkTest, IsNotWrittenThrough) {
+    const PlantedLink& c = GetParam();
+    const fs::path victim = mDir.parent_path() / (mDir.filename().string() + "-victim");
+    const std::string original =
+        R"({"player":"Victim","boards":{"daily":[{"name":"V","score":1}]}})";
+    std::ofstream(victim, std::ios::binary) << original;
+    fs::create_symlink(victim, mDir / c.linkName);
+
+    Install();
+    if (c.analytics) {
+        Call("TGE", {std::string("gga_button"), std::string(R"({"location":"start"})")});
+    } else {
+        Call("sbScTC", {int32_t(60), std::string("daily")});
+    }
+    mBackend->Flush();
+    std::ifstream in(victim, std::ios::binary);
+    std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(now, original) << "written through the link " << c.linkName;
+    std::error_code ec;
+    fs::remove(victim, ec);
+    if (!c.analytics) {
+        EXPECT_FALSE(fs::is_symlink(mDir / DesktopBackend::kLeaderboardFile));
+        json board = json::parse(std::ifstream(mDir / DesktopBackend::kLeaderboardFile));
+        EXPECT_EQ(board["boards"]["daily"][0]["score"], 60) << "the score still reaches its file";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(mDir / "native_leaderboard.json.tmp")))
+            << "no temporary is left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PlantedLinkTest,
+    ::testing::Values(PlantedLink{"AsTheAnalyticsFile", DesktopBackend::kAnalyticsFile, true},
+                      PlantedLink{"AsTheLeaderboardsTemporary", "native_leaderboard.json.tmp",
+                                  false},
+                      PlantedLink{"AsTheLeaderboardFile", DesktopBackend::kLeaderboardFile, false}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// ---------------------------------------------------------------- a disk that fails
+
+// The real file operations, with the faults a disk has switched on and off by the test
+// (they run on the services' worker thread).
+class FaultyFiles : public DesktopFiles::Ops {
+  public:
+    enum class Fault { None, FullDisk, ShortWrites, ReadOnlyFolder, DeviceFull };
+    std::atomic<Fault> fault{Fault::None};
+    std::atomic<bool> renameFails{false};
+    std::atomic<int> appendOpens{0};
+
+    int OpenAppend(const std::string& path) override {
+        ++appendOpens;
+        switch (fault.load()) {
+            case Fault::ReadOnlyFolder:
+                errno = EROFS;
+                return -1;
+            case Fault::DeviceFull:
+                // The kernel's own full device: every write fails with ENOSPC.
+                return ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+            default:
+                return DesktopFiles::Ops::OpenAppend(path);
+        }
+    }
+    int CreateNew(const std::string& path) override {
+        if (fault == Fault::ReadOnlyFolder) {
+            errno = EROFS;
+            return -1;
+        }
+        return DesktopFiles::Ops::CreateNew(path);
+    }
+    ssize_t Write(int fd, const char* data, size_t size) override {
+        switch (fault.load()) {
+            case Fault::FullDisk:
+                errno = ENOSPC;
+                return -1;
+            case Fault::ReadOnlyFolder:
+                errno = EROFS;  // the file system went read-only under the open file
+                return -1;
+            case Fault::DeviceFull: {
+                // The write the kernel's full device answers, whatever file was open.
+                int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+                ssize_t n = ::write(full, data, size);
+                int err = errno;
+                ::close(full);
+                errno = err;
+                return n;
+            }
+            case Fault::ShortWrites:
+                // As a disk that fills up in the middle of a line.
+                return DesktopFiles::Ops::Write(fd, data, size / 2);
+            default:
+                return DesktopFiles::Ops::Write(fd, data, size);
+        }
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        if (renameFails) {
+            errno = EACCES;
+            return -1;
+        }
+        return DesktopFiles::Ops::Rename(from, to);
+    }
+};
+
+using Fault = FaultyFiles::Fault;
+
+struct DiskFault {
+    const char* name;
+    Fault fault;
+};
+
+void PrintTo(const DiskFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AnalyticsOnAFailingDisk : public DesktopBackendTest,
+                                public ::testing::WithParamInterface<DiskFault> {
+  protected:
+    void Event(const std::string& name) { Call("TGE", {name, std::string(R"({"n":1})")}); }
+    std::vector<std::string> EventNames() {
+        std::vector<std::string> out;
+        for (const json& l : AnalyticsLines()) {
+            out.push_back(l.value("name", ""));
+        }
+        return out;
+    }
+    FaultyFiles mFiles;
+};
+
+// While the disk fails no line is lost (they wait in the queue) and none is half
+// written; the failure is logged once, and once more when writing works again, and the
+// file is opened anew for it.
+TEST_P(AnalyticsOnAFailingDisk, LinesWaitAndAreWrittenWholeWhenTheDiskWorksAgain) {
+    DesktopBackendConfig c = Config();
+    c.fileOps = &mFiles;
+    Install(std::move(c));
+    Event("before");
+    mBackend->Flush();
+    const int opensBefore = mFiles.appendOpens;
+
+    mFiles.fault = GetParam().fault;
+    std::vector<std::string> expected{"before"};
+    for (int i = 0; i < 10; ++i) {
+        Event("e" + std::to_string(i));
+        expected.push_back("e" + std::to_string(i));
+    }
+    mBackend->Flush();
+    const std::string text = Contents(mDir / DesktopBackend::kAnalyticsFile);
+    EXPECT_TRUE(text.empty() || text.back() == '\n') << "a half line in the file: " << text;
+    EXPECT_EQ(EventNames(), std::vector<std::string>{"before"});
+    EXPECT_EQ(LoggedTimes("cannot write"), 1) << "one failure, one line in the log";
+
+    mFiles.fault = Fault::None;
+    Event("after");
+    expected.push_back("after");
+    mBackend->Flush();
+    EXPECT_EQ(EventNames(), expected) << "every line, in order, once";
+    EXPECT_EQ(LoggedTimes("cannot write"), 1);
+    EXPECT_EQ(LoggedTimes("is written again (no line was lost)"), 1);
+    EXPECT_GT(mFiles.appendOpens, opensBefore) << "the file is opened anew after a failure";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AnalyticsOnAFailingDisk,
+                         ::testing::Values(DiskFault{"FullDisk", Fault::FullDisk},
+                                           DiskFault{"ShortWrites", Fault::ShortWrites},
+                                           DiskFault{"ReadOnlyFolder", Fault::ReadOnlyFolder},
+                                           DiskFault{"DeviceFull", Fault::DeviceFull}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(AnalyticsOnAFailingDisk, AtMostAQueueOfLinesWaitsTheOldestAreDropped) {
+    DesktopBackendConfig c = Config();
+    c.fileOps = &mFiles;
+    Install(std::move(c));
+    mFiles.fault = Fault::FullDisk;
+    const int total = static_cast<int>(AnalyticsLog::kMaxQueued) + 44;
+    for (int i = 0; i < total; ++i) {
+        Event("e" + std::to_string(i));
+    }
+    mBackend->Flush();
+    mFiles.fault = Fault::None;
+    mBackend->Flush();  // a flush tries the disk again, with no new line
+    auto names = EventNames();
+    ASSERT_EQ(names.size(), AnalyticsLog::kMaxQueued);
+    EXPECT_EQ(names.front(), "e44");
+    EXPECT_EQ(names.back(), "e" + std::to_string(total - 1));
+    EXPECT_TRUE(Log::CapturedContains("is written again (44 lines were dropped"));
+}
+
+// The kernel's own refusal, with no seam: a file-size limit makes the write that crosses
+// it stop short (as a disk that fills up in the middle of a line) and the next ones fail.
+TEST_F(DesktopBackendTest, AnalyticsSurviveTheKernelRefusingToWriteMore) {
+    Install();
+    Call("TGE", {std::string("before"), std::string()});
+    mBackend->Flush();
+    const uintmax_t size = fs::file_size(mDir / DesktopBackend::kAnalyticsFile);
+
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a plain EFBIG instead of the signal
+    struct rlimit low = old;
+    low.rlim_cur = static_cast<rlim_t>(size + 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+    for (int i = 0; i < 5; ++i) {
+        Call("TGE", {"e" + std::to_string(i), std::string()});
+    }
+    mBackend->Flush();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    const std::string text = Contents(mDir / DesktopBackend::kAnalyticsFile);
+    EXPECT_EQ(text.size(), size) << "part of a line was left in the file: " << text;
+    EXPECT_EQ(LoggedTimes("cannot write"), 1);
+    Call("TGE", {std::string("after"), std::string()});
+    mBackend->Flush();
+    std::vector<std::string> names;
+    for (const json& l : AnalyticsLines()) {
+        names.push_back(l.value("name", ""));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"before", "e0", "e1", "e2", "e3", "e4", "after"}));
+}
+
+// A full disk never costs the leaderboard file its rows: the old file stays, the failure
+// is logged once, and the next score writes the whole board.
+TEST_F(AnalyticsOnAFailingDisk, ALeaderboardWriteThatFailsKeepsTheOldFile) {
+    DesktopBackendConfig c = Config();
+    c.fileOps = &mFiles;
+    Install(std::move(c));
+    Call("sbScTC", {int32_t(10), std::string("daily")});
+    mBackend->Flush();
+    const std::string before = Contents(mDir / DesktopBackend::kLeaderboardFile);
+    mFiles.fault = Fault::FullDisk;
+    Call("sbScTC", {int32_t(20), std::string("daily")});
+    Call("sbScTC", {int32_t(30), std::string("daily")});
+    mBackend->Flush();
+    EXPECT_EQ(Contents(mDir / DesktopBackend::kLeaderboardFile), before);
+    EXPECT_FALSE(fs::exists(mDir / "native_leaderboard.json.tmp"));
+    EXPECT_EQ(LoggedTimes("cannot write " + (mDir / DesktopBackend::kLeaderboardFile).string()), 1);
+    mFiles.fault = Fault::None;
+    Call("sbScTC", {int32_t(40), std::string("daily")});
+    mBackend->Flush();
+    json board = json::parse(Contents(mDir / DesktopBackend::kLeaderboardFile));
+    EXPECT_EQ(board["boards"]["daily"][0]["score"], 40);
+}
+
+// An unreadable leaderboard that cannot even be renamed stays exactly as it is: this
+// run keeps its scores in memory only.
+TEST_F(AnalyticsOnAFailingDisk, AnUnreadableLeaderboardThatCannotBeMovedIsNeverOverwritten) {
+    const std::string bad = "{\"boards\":{\"daily\":[{\"name\":\"\xff\",\"score\":9}]}}";
+    WriteFile(DesktopBackend::kLeaderboardFile, bad);
+    mFiles.renameFails = true;
+    DesktopBackendConfig c = Config();
+    c.fileOps = &mFiles;
+    Install(std::move(c));
+    EXPECT_TRUE(Log::CapturedContains("could not be kept aside"));
+    Register(69, "OnScores");
+    Call("sbScTC", {int32_t(50), std::string("daily")});
+    Call("gGCTSc", {std::string("daily")});
+    auto answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(SplitAnswer(answers[0].arg).second[0]["score"], 50) << "the score is kept in memory";
+    EXPECT_EQ(Contents(mDir / DesktopBackend::kLeaderboardFile), bad);
 }
 
 // Headless runs fix the frame of every answer by its call: the frame after it, even when
