@@ -44,16 +44,64 @@ void UiManager::Init() {
     }
 }
 
+namespace {
+template <class T>
+std::unique_ptr<IUiBase> Make(UiManager* m) {
+    return std::make_unique<T>(m);
+}
+}  // namespace
+
+const std::vector<UiManager::LayerRow>& UiManager::LayerTable() {
+    // A row's layer class is filled in when the class exists; until then it is nullptr.
+    static const std::vector<LayerRow> kTable = {
+        {UIType::InternetOffUI, true, true, nullptr},
+        {UIType::GameUI, false, false, nullptr},
+        {UIType::OverUI, false, true, nullptr},
+        {UIType::PauseUI, true, true, nullptr},
+        {UIType::HomeUI, false, true, nullptr},
+        {UIType::Show20UI, true, true, nullptr},
+        {UIType::ContinueUI, false, true, nullptr},
+        {UIType::NewGameUI, false, true, nullptr},
+        {UIType::QuitUI, true, true, nullptr},
+        {UIType::SoftPauseUI, false, true, nullptr},
+        {UIType::RateUI, false, false, nullptr},
+        {UIType::ProtoColUI, false, true, nullptr},
+        {UIType::PropMaskUI, false, true, nullptr},
+        {UIType::PropUI, false, false, nullptr},  // pauses while its power-up tutorial runs
+        {UIType::SettingUI, true, false, nullptr},
+        {UIType::InfoUI, true, false, nullptr},
+        {UIType::DailyPlayUI, true, false, nullptr},
+        {UIType::DailyRankUI, true, false, nullptr},
+        {UIType::DailyChallengeTrophy, true, false, nullptr},
+        {UIType::DailyChallengeInfo, true, false, nullptr},
+        {UIType::DailyChallengeUI, true, false, nullptr},
+        {UIType::ATTUI, false, false, nullptr},
+        {UIType::GDPRUI, false, false, nullptr},
+    };
+    return kTable;
+}
+
 void UiManager::RegisterLayers() {
-    // The layer table, in its order: InternetOffUI, GameUI, OverUI, PauseUI, HomeUI,
-    // Show20UI, ContinueUI, NewGameUI, QuitUI, SoftPauseUI, RateUI, ProtoColUI,
-    // PropMaskUI, PropUI, SettingUI, InfoUI, DailyPlayUI, DailyRankUI,
-    // DailyChallengeTrophy, DailyChallengeInfo, DailyChallengeUI, ATTUI, GDPRUI.
-    // The registrar adds the layers that exist (the tests' stand-ins); a type that
-    // nothing registered answers as the table's failure rules say.
     if (RegistrarSlot()) {
         RegistrarSlot()(*this);
     }
+    const auto& table = LayerTable();
+    for (const LayerRow& row : table) {
+        if (row.make != nullptr && GetLayer(row.type) == nullptr) {
+            AddUi(row.type, row.make(this), row.back);
+        }
+    }
+    // Every pass over the layers (the back key above all) goes in the table's order.
+    auto rank = [&table](UIType t) {
+        for (size_t i = 0; i < table.size(); ++i) {
+            if (table[i].type == t) {
+                return i;
+            }
+        }
+        return table.size();
+    };
+    std::stable_sort(mLayerList.begin(), mLayerList.end(),
+                     [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
 }
 
 void UiManager::AddUi(UIType type, std::unique_ptr<IUiBase> layer, bool isAddIBackBtnCloseUI) {
@@ -97,12 +145,8 @@ bool UiManager::IsLayerShow(UIType type) const {
 }
 
 bool UiManager::IsPause() const {
-    static const UIType kPausing[] = {UIType::ContinueUI,    UIType::PropMaskUI, UIType::HomeUI,
-                                      UIType::InternetOffUI, UIType::NewGameUI,  UIType::OverUI,
-                                      UIType::PauseUI,       UIType::QuitUI,     UIType::Show20UI,
-                                      UIType::SoftPauseUI,   UIType::ProtoColUI};
-    for (UIType t : kPausing) {
-        if (IsLayerShow(t)) {
+    for (const LayerRow& row : LayerTable()) {
+        if (row.pause && IsLayerShow(row.type)) {
             return true;
         }
     }
@@ -126,7 +170,10 @@ void UiManager::CloseUIByBackBtn() {
 
 void UiManager::Update() {
     for (size_t i = 0; i < mLayerList.size(); ++i) {
-        mLayerList[i].second->Update();
+        // A layer whose scene object was never made has nothing to step.
+        if (mLayerList[i].second->IsCreateObject()) {
+            mLayerList[i].second->Update();
+        }
     }
     RuntimeParam& rp = RuntimeParam::GetInstance();
     if (!rp.IsLoading && (engine::Input::GetKeyDown(engine::Key::Escape) ||
@@ -188,14 +235,22 @@ void UiManager::OnApplicationPause(bool pause) {
 // ---- forwarders
 
 namespace {
+// The layer of a type as the class of its operations, for forwarders that show it.
 template <class T>
 T* As(const UiManager* m, UIType t) {
     return dynamic_cast<T*>(m->GetLayer(t));
 }
+// The same for forwarders that only change a layer: none while its scene object was never
+// made (its children are not there to change).
+template <class T>
+T* Created(const UiManager* m, UIType t) {
+    IUiBase* l = m->GetLayer(t);
+    return l != nullptr && l->IsCreateObject() ? dynamic_cast<T*>(l) : nullptr;
+}
 }  // namespace
 
 void UiManager::DailyChallengeUIRunTutorialAction() {
-    if (auto* l = As<DailyChallengeUIOps>(this, UIType::DailyChallengeUI)) {
+    if (auto* l = Created<DailyChallengeUIOps>(this, UIType::DailyChallengeUI)) {
         l->RunTutorialAction();
     }
 }
@@ -215,44 +270,44 @@ void UiManager::ShowDailyPlayUI(int year, int month, int day) {
     }
 }
 void UiManager::RefreshChallengeTaskUI() {
-    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+    if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {
         l->RefreshChallengeTaskUI();
     }
 }
 void UiManager::DailyChallengeUIRefreshMonth(int year, int month) {
-    if (auto* l = As<DailyChallengeUIOps>(this, UIType::DailyChallengeUI)) {
+    if (auto* l = Created<DailyChallengeUIOps>(this, UIType::DailyChallengeUI)) {
         l->RefreshMonthItem(year, month);
     }
 }
 void UiManager::DailyChallengeUIRefreshDay(int day) {
-    if (auto* l = As<DailyChallengeUIOps>(this, UIType::DailyChallengeUI)) {
+    if (auto* l = Created<DailyChallengeUIOps>(this, UIType::DailyChallengeUI)) {
         l->RefreshDayItem(day);
     }
 }
 void UiManager::ResetProgress() {
-    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+    if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {
         l->ResetProgress();
     }
 }
 void UiManager::SetScore(int score) {
-    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+    if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {
         l->SetScore(score);
     }
 }
 void UiManager::SetBestScore(int score) {
-    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+    if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {
         l->SetBestScore(score);
     }
 }
 void UiManager::GameUIMoveToShow(std::function<void()> callback) {
-    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+    if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {
         l->MoveToShow(std::move(callback));
     } else if (callback) {
         callback();  // no HUD to slide in: carry on at once
     }
 }
 engine::Vec3 UiManager::GetGameUIItemPos() {
-    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+    if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {
         return l->GetGameUIItemPos();
     }
     // Without the HUD the collected pieces fly to the top centre of the screen.
@@ -260,32 +315,32 @@ engine::Vec3 UiManager::GetGameUIItemPos() {
     return {0.0f, (canvas.y * 0.5f - 160.0f) / engine::Input::kUnitsPerWorld, 0.0f};
 }
 void UiManager::ProgressHideByTutorial() {
-    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+    if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {
         l->ProgressHideByTutorial();
     }
 }
 void UiManager::ProgressShowByTutorial() {
-    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+    if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {
         l->ProgressShowByTutorial();
     }
 }
 void UiManager::ShowGameTitleMask(float endValue, float time) {
-    if (auto* l = As<GameUIOps>(this, UIType::GameUI)) {
+    if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {
         l->ShowGameTitleMask(endValue, time);
     }
 }
 void UiManager::StartPropTutorial() {
-    if (auto* l = As<PropUIOps>(this, UIType::PropUI)) {
+    if (auto* l = Created<PropUIOps>(this, UIType::PropUI)) {
         l->StartPropTutorial();
     }
 }
 void UiManager::RefreshPropPercent() {
-    if (auto* l = As<PropUIOps>(this, UIType::PropUI)) {
+    if (auto* l = Created<PropUIOps>(this, UIType::PropUI)) {
         l->RefreshPropPercent();
     }
 }
 void UiManager::ShowGetProp1Effect() {
-    if (auto* l = As<PropUIOps>(this, UIType::PropUI)) {
+    if (auto* l = Created<PropUIOps>(this, UIType::PropUI)) {
         l->ShowGetProp1Effect();
     }
 }

@@ -66,8 +66,20 @@ class UiManager : public IManager, public ILayers {
     void ShowPropMaskByTutorial() override;
     void ShowMiddleUI(int num, bool isShow15or20Ad) override;
 
-    // Adds layers to the table (called at the end of the table in Init); tests add
-    // their stand-in layers through it.
+    // One row of the layer table: the type, its Back flag, whether it pauses play, and
+    // how to make its layer (none while that layer's class is not written yet: the type
+    // then stays unregistered).
+    struct LayerRow {
+        UIType type;
+        bool back;
+        bool pause;
+        std::unique_ptr<IUiBase> (*make)(UiManager*);
+    };
+    // The whole table, in its order (the back key's priority).
+    static const std::vector<LayerRow>& LayerTable();
+
+    // Tests: runs before the table is filled; a layer it adds (AddUi) takes the place of
+    // the table's own for that type. The table's order holds whatever order it adds in.
     using Registrar = std::function<void(UiManager&)>;
     static void SetLayerRegistrar(Registrar r);
 

@@ -34,6 +34,7 @@ class StandInLayer : public IUiBase {
         IUiBase::AfterHide();
         ++hidden;
     }
+    void Update() override { ++updates; }
     bool CanClick() const { return mCanClick; }
     size_t ActionCount() const { return mActions.size(); }
     std::vector<engine::Node*> Actions() const { return mActionTransforms; }
@@ -41,6 +42,7 @@ class StandInLayer : public IUiBase {
     int created = 0;
     int shown = 0;
     int hidden = 0;
+    int updates = 0;
     std::string mName;
 };
 

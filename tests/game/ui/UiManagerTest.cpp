@@ -276,6 +276,7 @@ TEST_F(UiManagerTest, ConsentWelcomeIsShownOnceWhenBothFlagsHold) {
 
 TEST_F(UiManagerTest, ForwardersReachTheirLayers) {
     Boot();
+    Show(UIType::GameUI);
     Ui().SetScore(42);
     Ui().ShowMiddleUI(20, true);
     auto* game = Ui().GetLayerAs<StandInGameUI>(UIType::GameUI);
@@ -285,6 +286,162 @@ TEST_F(UiManagerTest, ForwardersReachTheirLayers) {
     EXPECT_EQ(middle->shownFor[0], (std::pair<int, bool>{20, true}));
     EXPECT_TRUE(Shown(UIType::Show20UI));
     EXPECT_FLOAT_EQ(Ui().GetGameUIItemPos().y, 4.0f);
+}
+
+TEST_F(UiManagerTest, ForwardersOfALayerNeverCreatedDoNothing) {
+    Boot();
+    auto* game = Ui().GetLayerAs<StandInGameUI>(UIType::GameUI);
+    auto* prop = Ui().GetLayerAs<StandInPropUI>(UIType::PropUI);
+    ASSERT_EQ(game->created, 0) << "the HUD is made on its first show";
+    Ui().SetScore(42);
+    Ui().SetBestScore(7);
+    Ui().ResetProgress();
+    Ui().RefreshChallengeTaskUI();
+    Ui().RefreshPropPercent();
+    Ui().StartPropTutorial();
+    bool calledBack = false;
+    Ui().GameUIMoveToShow([&] { calledBack = true; });
+    EXPECT_EQ(game->score, -1);
+    EXPECT_EQ(game->best, -1);
+    EXPECT_EQ(game->resetProgress + game->refreshTask + game->moved, 0);
+    EXPECT_EQ(prop->refreshes + prop->tutorials, 0);
+    EXPECT_TRUE(calledBack) << "the flow goes on without a HUD to slide in";
+    EXPECT_EQ(game->created, 0) << "a forwarder never makes the layer";
+    mHarness->Step(3);
+    EXPECT_EQ(game->updates, 0) << "a layer never made has no frame step";
+    Show(UIType::GameUI);
+    mHarness->Step(3);
+    EXPECT_EQ(game->updates, 3);
+}
+
+// A layer made from a real template of the bundles, needing the children it is given.
+class TemplateLayer : public IUiBase {
+  public:
+    TemplateLayer(UiManager* m, std::string tpl, std::vector<std::string> need)
+        : IUiBase(m), mTpl(std::move(tpl)), mNeed(std::move(need)) {}
+    void CreateObject() override {
+        ++attempts;
+        if (!CreateRoot(mTpl)) {
+            return;
+        }
+        for (const auto& p : mNeed) {
+            Need(p);
+        }
+        FinishCreate();
+    }
+    int attempts = 0;
+
+  private:
+    std::string mTpl;
+    std::vector<std::string> mNeed;
+};
+
+struct BadTemplateCase {
+    const char* name;
+    const char* tpl;
+    std::vector<std::string> need;
+    const char* logged;
+};
+void PrintTo(const BadTemplateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadTemplate : public UiManagerTest, public ::testing::WithParamInterface<BadTemplateCase> {};
+
+TEST_P(BadTemplate, LeavesTheLayerNotCreatedAndPlayGoesOn) {
+    const auto& c = GetParam();
+    UiManager::SetLayerRegistrar([c](UiManager& ui) {
+        ui.AddUi(UIType::PauseUI, std::make_unique<TemplateLayer>(&ui, c.tpl, c.need), true);
+        RegisterStandInLayers(ui);
+    });
+    Boot();
+    auto* layer = Ui().GetLayerAs<TemplateLayer>(UIType::PauseUI);
+    ASSERT_NE(layer, nullptr);
+    Ui().HideLayer(UIType::HomeUI);  // in play
+    engine::Log::StartCapture();
+    Show(UIType::PauseUI);
+    EXPECT_TRUE(engine::Log::CapturedContains(c.logged));
+    EXPECT_TRUE(engine::Log::CapturedContains("could not be created"));
+    engine::Log::StopCapture();
+    EXPECT_FALSE(Shown(UIType::PauseUI));
+    EXPECT_FALSE(layer->IsCreateObject());
+    EXPECT_EQ(layer->Root(), nullptr) << "no half-made scene object is kept";
+    EXPECT_FALSE(Ui().IsPause()) << "a layer that is not there pauses nothing";
+    Back();
+    EXPECT_TRUE(Shown(UIType::QuitUI)) << "the back key passes the missing layer by";
+    mHarness->Step(5);
+    Show(UIType::PauseUI);
+    EXPECT_EQ(layer->attempts, 2) << "each show tries again";
+    EXPECT_FALSE(Shown(UIType::PauseUI));
+}
+
+INSTANTIATE_TEST_SUITE_P(UiManagerTest, BadTemplate,
+                         ::testing::Values(
+                             BadTemplateCase{
+                                 "Missing", "NoSuchTemplate", {}, "no template NoSuchTemplate"},
+                             BadTemplateCase{"LackingAChild",
+                                             "Loading",
+                                             {"Text", "NoSuchChild/Inside"},
+                                             "template Loading lacks NoSuchChild/Inside"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(UiManagerTest, TheTableHoldsEveryLayerOnceInItsOrder) {
+    const UIType order[] = {UIType::InternetOffUI,
+                            UIType::GameUI,
+                            UIType::OverUI,
+                            UIType::PauseUI,
+                            UIType::HomeUI,
+                            UIType::Show20UI,
+                            UIType::ContinueUI,
+                            UIType::NewGameUI,
+                            UIType::QuitUI,
+                            UIType::SoftPauseUI,
+                            UIType::RateUI,
+                            UIType::ProtoColUI,
+                            UIType::PropMaskUI,
+                            UIType::PropUI,
+                            UIType::SettingUI,
+                            UIType::InfoUI,
+                            UIType::DailyPlayUI,
+                            UIType::DailyRankUI,
+                            UIType::DailyChallengeTrophy,
+                            UIType::DailyChallengeInfo,
+                            UIType::DailyChallengeUI,
+                            UIType::ATTUI,
+                            UIType::GDPRUI};
+    const auto& table = UiManager::LayerTable();
+    ASSERT_EQ(table.size(), std::size(order));
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].type, order[i]) << "row " << i + 1;
+    }
+    // The stand-ins register in the table's order with its Back flags: the registered list
+    // then matches the table row for row.
+    Boot();
+    for (const auto& row : table) {
+        EXPECT_EQ(Layer(row.type)->CanBackToClose(), false);
+        Show(row.type);
+        EXPECT_EQ(Layer(row.type)->CanBackToClose(), row.back) << UITypeName(row.type);
+        Ui().HideLayer(row.type);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiManagerTest, LayersAddedOutOfOrderStillCloseInTableOrder) {
+    UiManager::SetLayerRegistrar([](UiManager& ui) {
+        ui.AddUi(UIType::DailyChallengeUI, std::make_unique<StandInLayer>(&ui, "DailyChallengeUI"),
+                 true);
+        ui.AddUi(UIType::DailyChallengeInfo,
+                 std::make_unique<StandInLayer>(&ui, "DailyChallengeInfo"), true);
+    });
+    Boot();
+    Show(UIType::DailyChallengeInfo);
+    Show(UIType::DailyChallengeUI);
+    Back();
+    EXPECT_FALSE(Shown(UIType::DailyChallengeInfo)) << "row 20 closes before row 21";
+    EXPECT_TRUE(Shown(UIType::DailyChallengeUI));
 }
 
 }  // namespace
