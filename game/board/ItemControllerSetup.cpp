@@ -298,33 +298,40 @@ void ItemController::CreateBubbleByNewGame() {
 
 bool ItemController::ConnectItem(int posIndex1, int posIndex2) {
     const int largest = LargestGroup();
-    auto find = [largest](int index) -> Item* {
+    // The two groups as the links stand now: a piece's own list can lag behind links
+    // made since its last refresh (a saved board's links, a bubble request of two cells).
+    board::PooledList<Item*> pGroup;
+    board::PooledList<Item*> qGroup;
+    auto find = [this, largest](int index, std::vector<Item*>& group) -> Item* {
         for (Item* item : mItems) {
             ItemStateType s = item->NowState();
-            if (item->PosIndex() == index &&
-                (s == ItemStateType::Idle || s == ItemStateType::Delete) &&
-                item->NeighborCount() < largest) {
+            if (item->PosIndex() != index ||
+                (s != ItemStateType::Idle && s != ItemStateType::Delete)) {
+                continue;
+            }
+            GetItemNeighbors(item, group);
+            if (static_cast<int>(group.size()) < largest) {
                 return item;
             }
         }
         return nullptr;
     };
-    Item* p = find(posIndex1);
-    Item* q = find(posIndex2);
+    Item* p = find(posIndex1, *pGroup);
+    Item* q = find(posIndex2, *qGroup);
     if (p == nullptr || q == nullptr) {
         return false;
     }
     if (p->Number() == q->Number() && !p->IsBubble()) {
         return false;
     }
-    for (Item* a : p->Neighbors()) {
-        for (Item* b : q->Neighbors()) {
+    for (Item* a : *pGroup) {
+        for (Item* b : *qGroup) {
             if (a->Number() == b->Number()) {
                 return false;
             }
         }
     }
-    if (p->NeighborCount() + q->NeighborCount() > largest) {
+    if (pGroup->size() + qGroup->size() > static_cast<size_t>(largest)) {
         return false;
     }
     // No repeated pattern: the same offset with the same number at either end.
@@ -369,7 +376,11 @@ bool ItemController::CreateBubble(std::vector<int>& indices) {
         if (item == nullptr) {
             continue;
         }
-        const auto& group = item->Neighbors();
+        // Groups as the links stand now (an earlier cell of this request may have tied
+        // a piece to this one's group, and only the two linked pieces were refreshed).
+        board::PooledList<Item*> groupList;
+        GetItemNeighbors(item, *groupList);
+        const std::vector<Item*>& group = *groupList;
         if (std::any_of(group.begin(), group.end(), [](Item* m) { return m->IsPropStar(); })) {
             continue;
         }
@@ -408,8 +419,10 @@ bool ItemController::CreateBubble(std::vector<int>& indices) {
             if (partner == nullptr) {
                 continue;
             }
-            const auto& pg = partner->Neighbors();
-            if (item->NeighborCount() + partner->NeighborCount() > 4) {
+            board::PooledList<Item*> partnerGroup;
+            GetItemNeighbors(partner, *partnerGroup);
+            const std::vector<Item*>& pg = *partnerGroup;
+            if (group.size() + pg.size() > 4) {
                 continue;
             }
             const bool itemPlain =

@@ -1,11 +1,18 @@
 #include "BoardGame.h"
 
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
 #include "board_model/ItemModel.h"
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
 #include "core/LayerOps.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "flow/GameStateManager.h"
 #include "record/RuntimeParam.h"
 #include "shell/GameFacade.h"
 #include "ui/UiManager.h"
@@ -43,6 +50,10 @@ void BoardGame::SetUp() {
 
 void BoardGame::TearDown() {
     mHarness.reset();
+    if (!mSavedFileDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(mSavedFileDir, ec);
+    }
     UiManager::SetLayerRegistrar(nullptr);
     MiddleScreens().clear();
     engine::Log::SetEcho(true);
@@ -71,6 +82,27 @@ void BoardGame::Boot(HarnessConfig cfg) {
     ASSERT_TRUE(mHarness->BootToGame(60 * 3600)) << "the game did not finish loading\n"
                                                  << mHarness->DumpJson();
     RecordProperty("seed", seed);
+}
+
+void BoardGame::BootWithSavedFile(const std::string& fileText) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& ch : name) {
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '-';
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("plonkit-saved-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    mSavedFileDir = dir.string();
+    std::ofstream(dir / "qaszv.bytes", std::ios::binary) << fileText;
+    HarnessConfig cfg;
+    cfg.storeSets = {{"turorial", "1"}};
+    cfg.dataDir = mSavedFileDir;
+    Boot(cfg);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(mHarness->Facade()->gameStateManager()->CurrentState(), GameStateType::Lastgame);
+    ASSERT_TRUE(Settle()) << Describe();
 }
 
 void BoardGame::StartNewGame() {

@@ -33,6 +33,10 @@ class BoardGame : public ::testing::Test {
     // The same with a whole configuration (services backend, screen).
     void Boot(HarnessConfig cfg);
 
+    // Boots with `fileText` as the saved board's file, byte for byte: the game starts
+    // by continuing it. Played until settled.
+    void BootWithSavedFile(const std::string& fileText);
+
     // A new normal game, played until the board is settled.
     void StartNewGame();
     // Continues a saved game with these texts ("index_number|..." and "a_b|..."), until
@@ -66,4 +70,5 @@ class BoardGame : public ::testing::Test {
     static int LogCount(const std::string& part);
 
     std::unique_ptr<GameHarness> mHarness;
+    std::string mSavedFileDir;  // made by BootWithSavedFile, removed at the end
 };

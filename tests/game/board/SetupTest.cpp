@@ -200,6 +200,69 @@ TEST_F(BoardGame, OneRefusedBubbleReportsFailure) {
         << "more than one cell never fails";
 }
 
+// Regression: a request of two cells used to see the first cell's new link only in the
+// two pieces it joined, so the second cell could tie a piece to the rest of that group.
+TEST_F(BoardGame, TwoCellBubbleRequestNeverMakesAGroupOfFive) {
+    Boot();
+    // A 1-2-3 group in row 1 rests on the 4 at 0; the lone 5 at 9 can only be tied to
+    // the 3, the lone 4 at 0 only to the 1 above it.
+    ContinueBoard("0_4|6_1|7_2|8_3|3_6|9_5|4_9|5_9", "6_7|7_8");
+    Rp().SetNowNumber(15);
+    ASSERT_EQ(At(6)->NeighborCount(), 3) << Describe();
+    EXPECT_TRUE(ItemControllerTestAccess::CreateBubble(*Board(), {9, 0}));
+    EXPECT_EQ(board::CheckBoardInvariants(Items()), "");
+    EXPECT_TRUE(At(9)->IsBubble()) << "the 5 was tied to the 3";
+    EXPECT_EQ(At(8)->NeighborCount(), 4);
+    EXPECT_FALSE(At(0)->IsBubble()) << "its partner's group was already full\n" << Describe();
+    EXPECT_EQ(At(0)->NeighborCount(), 1);
+}
+
+// ---- a saved board's links, in any order
+
+struct SavedLinkCase {
+    const char* name;
+    const char* file;  // the saved board's file
+    int links;         // links made
+    int largestGroup;
+};
+
+void PrintTo(const SavedLinkCase& c, std::ostream* os) {
+    *os << c.file << ": " << c.links << " links, largest group " << c.largestGroup;
+}
+
+class SavedLinkOrder : public BoardGame, public ::testing::WithParamInterface<SavedLinkCase> {};
+
+TEST_P(SavedLinkOrder, GroupsStayWithinTheLimitAndHoldNoEqualNumbers) {
+    const SavedLinkCase& c = GetParam();
+    BootWithSavedFile(c.file);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(board::CheckBoardInvariants(Items()), "");
+    int largest = 0;
+    for (Item* it : Items()) {
+        largest = std::max(largest, it->NeighborCount());
+    }
+    EXPECT_EQ(largest, c.largestGroup) << Describe();
+    EXPECT_EQ(Links(Items()), c.links) << Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, SavedLinkOrder,
+    ::testing::Values(
+        // Found by the bot: the fourth link reached a member whose list was still 3 long.
+        SavedLinkCase{"TeeOfFive", "0_19|6_9|7_2|8_1|12_5,0_6|6_7|6_12|8_7,0,0,0,0,0,2026,12,23", 3,
+                      4},
+        SavedLinkCase{"ChainInOrder",
+                      "0_1|6_2|12_3|18_4|24_5,0_6|6_12|12_18|18_24,0,0,0,0,0,2026,12,23", 3, 4},
+        SavedLinkCase{"ChainOutOfOrder",
+                      "0_1|6_2|12_3|18_4|24_5,0_6|12_18|6_12|18_24,0,0,0,0,0,2026,12,23", 3, 4},
+        // 1-2-3 then the 1 at 3: the group already holds a 1.
+        SavedLinkCase{"EqualNumbersOutOfOrder",
+                      "0_1|1_2|2_3|3_1|5_7,1_2|0_1|2_3,0,0,0,0,0,2026,12,23", 2, 3},
+        // A daily game restores groups of at most 3.
+        SavedLinkCase{"DailyChainOutOfOrder",
+                      "0_1|6_2|12_3|18_4,6_12|0_6|12_18,0,1,0,0,0,0,2026,12,23", 2, 3}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
 // ---- new rows
 
 TEST_F(BoardGame, RowNumbersByTheHighestNumber) {
