@@ -23,6 +23,12 @@ class Item {
   public:
     static constexpr int PropStarNumber = -10;
     static constexpr int BubbileID = 100;
+    // The highest ordinary number: the last piece sprite, far beyond what play reaches.
+    static constexpr int HighestNumber = 60;
+    // A number a piece can hold: 1 to HighestNumber, a bubble or a star.
+    static constexpr bool CanHoldNumber(int num) {
+        return (num >= 1 && num <= HighestNumber) || num == BubbileID || num == PropStarNumber;
+    }
 
     Item(ItemController* controller, engine::Node* parent, std::shared_ptr<engine::Template> tpl,
          int posIndex, int num, std::vector<Item*>* items);

@@ -2,6 +2,8 @@
 // bubbles, the fall passes, the 15 and 20 milestones and the daily collection, game
 // over and the revive clean-up.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "engine/scene/TemplateReader.h"
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
+#include "record/Saturating.h"
 #include "services/SDKManager.h"
 
 namespace {
@@ -58,7 +61,7 @@ bool ItemController::MergeItem(Item* item1, Item* item2) {
         if (mItemEffect) {
             mItemEffect->ShowPropMoveEffect(index);
         }
-        rp.NowPropPercent += 1;
+        rp.NowPropPercent = record::Incremented(rp.NowPropPercent);
     } else {
         item2->Init(index, n, false);
         if (mItemEffect) {
@@ -89,7 +92,10 @@ void ItemController::AddScore(int n, int combo) {
     }
     RuntimeParam& rp = RuntimeParam::GetInstance();
     if (!IsDaily()) {
-        rp.NowScore += combo >= 2 ? (n - 1) * (combo - 1) : n - 1;
+        const int64_t gain = combo >= 2 ? int64_t{n - 1} * (combo - 1) : n - 1;
+        rp.NowScore = record::SaturatingAdd(
+            rp.NowScore,
+            static_cast<int>(std::min<int64_t>(gain, std::numeric_limits<int>::max())));
     }
     if (mUiManager != nullptr) {
         mUiManager->SetScore(rp.NowScore);
@@ -283,7 +289,7 @@ void ItemController::CheckMergeTo20() {
             cells, "Block_20",
             [this] {
                 RuntimeParam& r = RuntimeParam::GetInstance();
-                r.SetNow20Count(r.Now20Count() + 1);
+                r.SetNow20Count(record::Incremented(r.Now20Count()));
                 if (mUiManager != nullptr) {
                     mUiManager->SetScore(r.NowScore);
                 }
@@ -315,7 +321,7 @@ void ItemController::CheckMergeTo20() {
         FlyCopies(
             cells, "Block_" + std::to_string(target),
             [this] {
-                ++RuntimeParam::dailyNowCount;
+                RuntimeParam::dailyNowCount = record::Incremented(RuntimeParam::dailyNowCount);
                 if (mUiManager != nullptr) {
                     mUiManager->SetScore(RuntimeParam::GetInstance().NowScore);
                 }

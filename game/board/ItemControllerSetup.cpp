@@ -15,6 +15,7 @@
 #include "core/Seams.h"
 #include "engine/base/Random.h"
 #include "record/RuntimeParam.h"
+#include "record/Saturating.h"
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
 
@@ -82,14 +83,18 @@ void ItemController::CreateItemsByLastGame() {
     RuntimeParam& rp = RuntimeParam::GetInstance();
     SDKManager::AddDayStartLevel();
     seams::Ads().InitReward();
-    rp.SetLastGameContinueCount(rp.LastGameContinueCount() + 1);
+    rp.SetLastGameContinueCount(record::Incremented(rp.LastGameContinueCount()));
     SDKManager::SendTGAUserProperties("continue", std::to_string(rp.LastGameContinueCount()));
     // 15 while the saved links are restored: groups of 4 (3 in a daily game).
     rp.SetNowNumber(15);
     seams::Layers().ResetProgress();
     DeleteAllItems();
     IItemModel& model = board::Model();
-    CreateItemByPosAndNum(board::ParseSavedPieces(model.LastItemData()));
+    // A saved number the game cannot hold makes no piece (like 0 and negatives): its
+    // merges could overflow and it would become the best number for good.
+    std::vector<std::pair<int, int>> pieces = board::ParseSavedPieces(model.LastItemData());
+    std::erase_if(pieces, [](const auto& p) { return !Item::CanHoldNumber(p.second); });
+    CreateItemByPosAndNum(pieces);
     for (const auto& [a, b] : board::ParseSavedLinks(model.LastItemConnect())) {
         ConnectItem(a, b);
     }

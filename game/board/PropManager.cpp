@@ -11,6 +11,7 @@
 #include "core/Seams.h"
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
+#include "record/Saturating.h"
 
 void PropManager::Init() {
     IManager::Init();
@@ -53,7 +54,8 @@ void PropManager::UserProp1(Item* item) {
         const float delay = static_cast<float>(distance + 1) * 0.15f;
         for (Item* x : pieces) {
             if (!x->IsPropStar()) {
-                rp.NowScore += x->Number();  // a bubble's 100 counts like any number
+                // A bubble's 100 counts like any number.
+                rp.NowScore = record::SaturatingAdd(rp.NowScore, x->Number());
             }
             x->UseProp1Event(delay);
         }

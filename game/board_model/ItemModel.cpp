@@ -220,7 +220,7 @@ bool ItemModel::CheckHaveLastBoard() const {
 
 int32_t ItemModel::LastScore() const {
     std::lock_guard lock(mMutex);
-    return ParseIntOrZero(mScoreData);
+    return std::clamp(ParseIntOrZero(mScoreData), 0, kHighestScore);
 }
 
 std::string ItemModel::LastItemData() const {

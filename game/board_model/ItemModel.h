@@ -26,6 +26,8 @@ class ItemModel : public IItemModel {
   public:
     static constexpr int kWriterPeriodMs = 1000;
     static constexpr const char* kFileName = "/qaszv.bytes";
+    // The largest score a saved game comes back with: far beyond play, and room to add.
+    static constexpr int32_t kHighestScore = int32_t{1} << 30;
     // A link slot with no partner.
     static constexpr int32_t kNoLink = std::numeric_limits<int32_t>::min();
 
@@ -88,6 +90,7 @@ class ItemModel : public IItemModel {
     // Queues a clear (always).
     void ClearItemData() override;
     bool CheckHaveLastBoard() const;
+    // The saved score, 0 when it does not parse, clamped to 0 .. kHighestScore.
     int32_t LastScore() const;
     std::string LastItemData() const override;
     std::string LastItemConnect() const override;

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "record/RuntimeParam.h"
+#include "record/Saturating.h"
 #include "services/SDKManager.h"
 #include "util/CommUtils.h"
 #include "util/SafeFile.h"
@@ -297,7 +298,7 @@ void DailyDate::SetDayDate(int year, int month, int day, int task) {
         done = FlagSum(*FindLocked(key));
     }
     RuntimeParam& rp = RuntimeParam::GetInstance();
-    rp.SetDailyCompleteCount(rp.DailyCompleteCount() + 1);
+    rp.SetDailyCompleteCount(record::Incremented(rp.DailyCompleteCount()));
     SDKManager::SendTGAUserProperties("daily_time", std::to_string(rp.DailyCompleteCount()));
     if (done == DailyDateItem::kTaskCount) {
         SDKManager::SendTGAEvent("gga_daily_complete", SDKManager::Props{"date"},

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tween.h"
+#include "record/Saturating.h"
 #include "record/UserData.h"
 
 namespace {
@@ -99,7 +100,7 @@ void RuntimeParam::Init() {
     mBest20Count = ReadInt(UserData::KeyBest20Count);
     mDayCount = ReadInt(UserData::KeyDayCount);
     mOpenAppCount = ReadInt(UserData::KeyOpenAppCount);
-    SetOpenAppCount(mOpenAppCount + 1);
+    SetOpenAppCount(record::Incremented(mOpenAppCount));
     mAllAdShowCount = ReadInt(UserData::KeyAllAdShowCount);
     mAllVideoShowSucCount = ReadInt(UserData::KeyAllVideoShowSucCount);
     mAllVideoShowFailCount = ReadInt(UserData::KeyAllVideoShowFailCount);
@@ -137,7 +138,7 @@ void RuntimeParam::Init() {
             SetNowContinueCount(AdSettings::CanContinueCount);
         }
         WriteInt(UserData::KeyLastDay, today);
-        SetDayCount(mDayCount + 1);
+        SetDayCount(record::Incremented(mDayCount));
     }
 
     // 7.

@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "record/RuntimeParam.h"
+#include "record/Saturating.h"
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
 #include "services/ServicesText.h"
@@ -150,9 +151,9 @@ void MySdkTool::OnRewardedVideoFinishCallBack(const std::string& /*tag*/) {
     PlayMusic();
     RuntimeParam& rp = RuntimeParam::GetInstance();
     if (AdManager::NowRewardType == RewardType::Revive) {
-        rp.SetReviveVideoCount(rp.ReviveVideoCount() + 1);
+        rp.SetReviveVideoCount(record::Incremented(rp.ReviveVideoCount()));
         CountProperty(rp.ReviveVideoCount(), "revive_video");
-        rp.SetAllVideoShowSucCount(rp.AllVideoShowSucCount() + 1);
+        rp.SetAllVideoShowSucCount(record::Incremented(rp.AllVideoShowSucCount()));
         CountProperty(rp.AllVideoShowSucCount(), "videoSuc");
     }
     rp.RewardState = 1;
@@ -162,7 +163,7 @@ void MySdkTool::OnRewardedVideoFailCallBack(const std::string& /*tag*/) {
     PlayMusic();
     RuntimeParam& rp = RuntimeParam::GetInstance();
     if (AdManager::NowRewardType == RewardType::Revive) {
-        rp.SetAllVideoShowFailCount(rp.AllVideoShowFailCount() + 1);
+        rp.SetAllVideoShowFailCount(record::Incremented(rp.AllVideoShowFailCount()));
         CountProperty(rp.AllVideoShowFailCount(), "videoFail");
     }
     rp.RewardState = 0;

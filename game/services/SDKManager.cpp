@@ -14,6 +14,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
+#include "record/Saturating.h"
 #include "record/UserData.h"
 #include "services/AdManager.h"
 #include "services/ServicesText.h"
@@ -206,7 +207,7 @@ void SDKManager::SendBigAdSuccessMsg(AdType placement) {
                      Props{AdManager::LocationName(placement)});
     }
     RuntimeParam& rp = RuntimeParam::GetInstance();
-    rp.SetAllAdShowCount(rp.AllAdShowCount() + 1);
+    rp.SetAllAdShowCount(record::Incremented(rp.AllAdShowCount()));
     SendUserCount("ADS", rp.AllAdShowCount());
 }
 
@@ -218,9 +219,9 @@ void SDKManager::SendADsCoverageEvent(int adId, bool isShow) {
     switch (adId) {
         case 0:
             if (isShow) {
-                rp.SetCoverageBannerShow(rp.CoverageBannerShow() + 1);
+                rp.SetCoverageBannerShow(record::Incremented(rp.CoverageBannerShow()));
             } else {
-                rp.SetCoverageBannerShould(rp.CoverageBannerShould() + 1);
+                rp.SetCoverageBannerShould(record::Incremented(rp.CoverageBannerShould()));
             }
             show = rp.CoverageBannerShow();
             request = rp.CoverageBannerShould();
@@ -228,9 +229,9 @@ void SDKManager::SendADsCoverageEvent(int adId, bool isShow) {
             break;
         case 1:
             if (isShow) {
-                rp.SetCoverageInterShow(rp.CoverageInterShow() + 1);
+                rp.SetCoverageInterShow(record::Incremented(rp.CoverageInterShow()));
             } else {
-                rp.SetCoverageInterShould(rp.CoverageInterShould() + 1);
+                rp.SetCoverageInterShould(record::Incremented(rp.CoverageInterShould()));
             }
             show = rp.CoverageInterShow();
             request = rp.CoverageInterShould();
@@ -238,9 +239,9 @@ void SDKManager::SendADsCoverageEvent(int adId, bool isShow) {
             break;
         case 2:
             if (isShow) {
-                rp.SetCoverageVideoShow(rp.CoverageVideoShow() + 1);
+                rp.SetCoverageVideoShow(record::Incremented(rp.CoverageVideoShow()));
             } else {
-                rp.SetCoverageVideoShould(rp.CoverageVideoShould() + 1);
+                rp.SetCoverageVideoShould(record::Incremented(rp.CoverageVideoShould()));
             }
             show = rp.CoverageVideoShow();
             request = rp.CoverageVideoShould();

@@ -1,4 +1,5 @@
 // What follows a move: landing merges, score and combos, stars, bubbles, milestones.
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -154,6 +155,14 @@ TEST_F(BoardGame, ComboRestartsWithTheNextTouch) {
     DragCell(3, 5);
     EXPECT_EQ(Board()->ComboCount(), 1) << "a new selection starts a new combo";
     EXPECT_EQ(Rp().NowScore, 7 + 5);
+}
+
+TEST_F(BoardGame, ScoreStopsAtTheLimit) {
+    Boot();
+    ContinueBoard("0_7|2_7|5_1|4_1");
+    Rp().NowScore = std::numeric_limits<int>::max() - 3;
+    DragCell(0, 2);
+    EXPECT_EQ(Rp().NowScore, std::numeric_limits<int>::max());
 }
 
 // ---- stars

@@ -1,6 +1,7 @@
 // Opening boards, the linking rules, bubbles, new rows with their numbers and stars,
 // and the saved-board reader.
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <set>
@@ -262,6 +263,68 @@ INSTANTIATE_TEST_SUITE_P(
         SavedLinkCase{"DailyChainOutOfOrder",
                       "0_1|6_2|12_3|18_4,6_12|0_6|12_18,0,1,0,0,0,0,2026,12,23", 2, 3}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+// ---- saved numbers and scores the game cannot hold
+
+// Regression: saved numbers were taken as they stood; two pieces of 2147483647 overflowed
+// at their merge and made that the best number for good.
+TEST_F(BoardGame, SavedNumbersTheGameCannotHoldMakeNoPiece) {
+    Boot();
+    ContinueBoard("0_2147483647|1_2147483647|2_61|3_60|4_100|5_-10|6_-2147483648|8_59|9_1|10_1");
+    for (int cell : {0, 1, 2, 6}) {
+        EXPECT_EQ(At(cell), nullptr) << "cell " << cell << "\n" << Describe();
+    }
+    EXPECT_EQ(NumberAt(3), 60) << "the highest number a piece can hold";
+    EXPECT_TRUE(At(4)->IsBubble());
+    EXPECT_TRUE(At(5)->IsPropStar());
+    EXPECT_EQ(NumberAt(8), 59);
+    EXPECT_EQ(Rp().NowNumber(), 60);
+    EXPECT_EQ(Rp().BestNumber(), 60);
+}
+
+struct SavedScoreCase {
+    const char* name;
+    int saved;
+    int restored;
+};
+
+void PrintTo(const SavedScoreCase& c, std::ostream* os) {
+    *os << "saved " << c.saved << ": comes back as " << c.restored;
+}
+
+class SavedScore : public BoardGame, public ::testing::WithParamInterface<SavedScoreCase> {};
+
+// Regression: a saved score of 2147483647 overflowed at the next merge.
+TEST_P(SavedScore, ComesBackWithinWhatTheGameHoldsAndGrows) {
+    const SavedScoreCase& c = GetParam();
+    Boot();
+    ContinueBoard("0_7|2_7|5_1|4_1", "", c.saved);
+    EXPECT_EQ(Rp().NowScore, c.restored);
+    DragCell(0, 2);
+    EXPECT_EQ(NumberAt(2), 8) << Describe();
+    EXPECT_EQ(Rp().NowScore, c.restored + 7) << "a merge adds to it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, SavedScore,
+                         ::testing::Values(SavedScoreCase{"Ordinary", 100, 100},
+                                           SavedScoreCase{"AtTheLimit", 1 << 30, 1 << 30},
+                                           SavedScoreCase{"AboveTheLimit", 2147483647, 1 << 30},
+                                           SavedScoreCase{"Negative", -5, 0},
+                                           SavedScoreCase{"Lowest", -2147483647 - 1, 0}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+// Regression: counters already at the limit in the store used to overflow.
+TEST_F(BoardGame, ContinueAndTwentyCountersAtTheLimitStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Boot({{"weqwasdzxvasfwe", std::to_string(kMax)},
+          {"qweqwenwqeqweoqweqwew20", std::to_string(kMax)}});
+    ContinueBoard("0_19|2_19|3_1|5_1");
+    EXPECT_EQ(Rp().LastGameContinueCount(), kMax);
+    DragCell(0, 2);
+    ASSERT_TRUE(Settle());
+    Step(40);  // the copy's flight
+    EXPECT_EQ(Rp().Now20Count(), kMax) << Describe();
+}
 
 // ---- new rows
 

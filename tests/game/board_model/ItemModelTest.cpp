@@ -450,6 +450,37 @@ TEST_F(ItemModelTest, AHugeLineIsRead) {
     EXPECT_EQ(m.LastScore(), 77);
 }
 
+struct ScoreTextCase {
+    const char* name;
+    const char* text;  // field 2 as the file holds it
+    int32_t score;
+};
+
+void PrintTo(const ScoreTextCase& c, std::ostream* os) {
+    *os << "\"" << c.text << "\" reads as " << c.score;
+}
+
+class ItemModelScoreTest : public ItemModelTest,
+                           public ::testing::WithParamInterface<ScoreTextCase> {};
+
+// A score the game cannot hold comes back clamped (the text itself is kept as read).
+TEST_P(ItemModelScoreTest, LastScoreIsWithinZeroAndTheLimit) {
+    WriteFile(kFile, std::string("0_3,,") + GetParam().text);
+    ItemModel& m = Model();
+    EXPECT_EQ(m.LastScore(), GetParam().score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ItemModelScoreTest,
+    ::testing::Values(ScoreTextCase{"Ordinary", "1234", 1234},
+                      ScoreTextCase{"AtTheLimit", "1073741824", ItemModel::kHighestScore},
+                      ScoreTextCase{"JustAbove", "1073741825", ItemModel::kHighestScore},
+                      ScoreTextCase{"LargestInt", "2147483647", ItemModel::kHighestScore},
+                      ScoreTextCase{"Negative", "-1", 0},
+                      ScoreTextCase{"SmallestInt", "-2147483648", 0},
+                      ScoreTextCase{"TooLongToParse", "99999999999", 0}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
 TEST_F(ItemModelTest, AnUnreadableFileIsLoggedAndTheWriterStillRuns) {
     std::filesystem::create_directories(PathOf(kFile));  // a folder where the file should be
     ItemModel& m = Model();

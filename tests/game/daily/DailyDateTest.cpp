@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -458,6 +459,18 @@ TEST_P(DailyDateSetTest, MarksCountsAndReports) {
     DailyDate::ParseText(ReadFile(kFile), &back);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].second.TaskIsComplete, c.flagsAfter);
+}
+
+// Regression: a completion counter already at the limit in the store used to overflow.
+TEST_F(DailyDateTest, TheCompletionCounterAtTheLimitStaysThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    engine::KeyValueStore::Get().SetInt(UserData::KeyDailyTimeEvent, kMax);
+    WriteFile(kFile, Line(20240305, {0, 0, 0, 0, 0, 0}));
+    DailyDate& d = Open();
+    (void)RuntimeParam::GetInstance();
+    d.SetDayDate(2024, 3, 5, 1);
+    EXPECT_EQ(RuntimeParam::GetInstance().DailyCompleteCount(), kMax);
+    EXPECT_EQ(engine::KeyValueStore::Get().GetInt(UserData::KeyDailyTimeEvent), kMax);
 }
 
 const Sent kDate2{"gga_daily_complete", "date2", "20240305"};

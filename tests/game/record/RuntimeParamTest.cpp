@@ -1,10 +1,12 @@
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 
 #include "RecordFixture.h"
 #include "engine/base/Time.h"
 #include "engine/tween/Tween.h"
+#include "record/Saturating.h"
 #include "record/UserData.h"
 
 namespace {
@@ -36,6 +38,53 @@ TEST_F(RuntimeParamStart, FirstLoginIsSentOnlyOnTheVeryFirstStart) {
     EXPECT_FALSE(rp.IsFirstDay);
     EXPECT_EQ(CountEvents("TGE", "gga_first_login"), 1) << "sent on the first start only";
     EXPECT_EQ(CountEvents("fiEV", "gga_first_login"), 1);
+}
+
+// Regression: a start with a counter already at the limit in the store used to overflow.
+TEST_F(RuntimeParamStart, CountersAtTheLimitStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Store().SetInt(UserData::KeyOpenAppCount, kMax);
+    Store().SetInt(UserData::KeyDayCount, kMax);
+    RuntimeParam& rp = StartApp();  // a first start: the day is counted too
+    EXPECT_EQ(rp.OpenAppCount(), kMax);
+    EXPECT_EQ(rp.DayCount(), kMax);
+    EXPECT_EQ(Store().GetInt(UserData::KeyOpenAppCount), kMax);
+    EXPECT_EQ(Store().GetInt(UserData::KeyDayCount), kMax);
+}
+
+struct SaturatingCase {
+    const char* name;
+    int a, b, sum;
+};
+
+void PrintTo(const SaturatingCase& c, std::ostream* os) {
+    *os << c.a << " + " << c.b << " = " << c.sum;
+}
+
+class Saturating : public ::testing::TestWithParam<SaturatingCase> {};
+
+TEST_P(Saturating, AddsWithoutWrapping) {
+    EXPECT_EQ(record::SaturatingAdd(GetParam().a, GetParam().b), GetParam().sum);
+}
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Counters, Saturating,
+    ::testing::Values(SaturatingCase{"Plain", 5, 7, 12}, SaturatingCase{"Negative", 5, -7, -2},
+                      SaturatingCase{"ReachesTheTop", kIntMax - 1, 1, kIntMax},
+                      SaturatingCase{"StaysAtTheTop", kIntMax, 1, kIntMax},
+                      SaturatingCase{"StopsAtTheTop", kIntMax - 3, 100, kIntMax},
+                      SaturatingCase{"StaysAtTheBottom", kIntMin, -1, kIntMin},
+                      SaturatingCase{"ReachesTheBottom", kIntMin + 1, -1, kIntMin},
+                      SaturatingCase{"BottomPlusTop", kIntMin, kIntMax, -1}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(SaturatingIncrement, StopsAtTheLimit) {
+    EXPECT_EQ(record::Incremented(41), 42);
+    EXPECT_EQ(record::Incremented(-1), 0);
+    EXPECT_EQ(record::Incremented(kIntMax), kIntMax);
 }
 
 struct DayCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 #include "ServicesFixture.h"
@@ -264,3 +265,21 @@ TEST_F(MySdkToolTest, HomeKeyWithoutAFacadeIsHarmless) {
 }
 
 }  // namespace
+
+// Regression: a counter already at the limit in the store used to overflow.
+TEST_F(MySdkToolTest, VideoCountersAtTheLimitStayThere) {
+    Frames(1);
+    constexpr int kMax = std::numeric_limits<int>::max();
+    RuntimeParam& rp = RuntimeParam::GetInstance();
+    rp.SetReviveVideoCount(kMax);
+    rp.SetAllVideoShowSucCount(kMax);
+    rp.SetAllVideoShowFailCount(kMax);
+    AdManager::NowRewardType = RewardType::Revive;
+    Answer("OnRewardedVideoFinishCallBack", "tag");
+    Answer("OnRewardedVideoFailCallBack", "tag");
+    EXPECT_EQ(rp.ReviveVideoCount(), kMax);
+    EXPECT_EQ(rp.AllVideoShowSucCount(), kMax);
+    EXPECT_EQ(rp.AllVideoShowFailCount(), kMax);
+    EXPECT_EQ(engine::KeyValueStore::Get().GetInt(UserData::KeyAllVideoShowFailCount), kMax);
+    EXPECT_EQ(UserProperties()["videoSuc"], kMax);
+}

@@ -410,3 +410,30 @@ TEST_F(SDKManagerTest, WithoutRemoteValuesEverythingStaysOpen) {
 }
 
 }  // namespace
+
+// Regression: a counter already at the limit in the store used to overflow.
+TEST_F(SDKManagerTest, AdCountersAtTheLimitStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    RuntimeParam& rp = Record();
+    rp.SetAllAdShowCount(kMax);
+    rp.SetCoverageBannerShould(kMax);
+    rp.SetCoverageBannerShow(kMax);
+    rp.SetCoverageInterShould(kMax);
+    rp.SetCoverageInterShow(kMax);
+    rp.SetCoverageVideoShould(kMax);
+    rp.SetCoverageVideoShow(kMax);
+    SDKManager::SendBigAdSuccessMsg(AdType::Show20);
+    for (int id = 0; id < 3; ++id) {
+        SDKManager::SendADsCoverageEvent(id, false);
+        SDKManager::SendADsCoverageEvent(id, true);
+    }
+    EXPECT_EQ(rp.AllAdShowCount(), kMax);
+    EXPECT_EQ(rp.CoverageBannerShould(), kMax);
+    EXPECT_EQ(rp.CoverageBannerShow(), kMax);
+    EXPECT_EQ(rp.CoverageInterShould(), kMax);
+    EXPECT_EQ(rp.CoverageInterShow(), kMax);
+    EXPECT_EQ(rp.CoverageVideoShould(), kMax);
+    EXPECT_EQ(rp.CoverageVideoShow(), kMax);
+    EXPECT_EQ(Store().GetInt(UserData::KeyCoverageVideoShow), kMax);
+    EXPECT_EQ(UserProperties()["ads_cov_Video"], 100);
+}
