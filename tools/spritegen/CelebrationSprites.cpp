@@ -96,6 +96,14 @@ void DrawLockCover(Canvas& c) {
     c.Fill(Outline(Grow(body, -1.5f), 3.f), Solid(WithAlpha(kWhite, 0.18f)));
 }
 
+// The same cover for a round daily button.
+void DrawRoundLockCover(Canvas& c) {
+    const float r = static_cast<float>(c.Width()) * 0.5f - 4.f;
+    const Vec2 centre{r + 4.f, r + 4.f};
+    c.Fill(Circle(centre, r), Solid(Rgb255(16, 18, 48, 0.62f)));
+    c.Fill(Ring(centre, r - 1.5f, 3.f), Solid(WithAlpha(kWhite, 0.18f)));
+}
+
 struct LockFrame {
     float turn;   // degrees, the shake
     float lift;   // shackle out of the body, 0..1
@@ -172,6 +180,8 @@ void AddCelebrationSprites(std::vector<SpriteDef>& out) {
                    [](Canvas& c, TextRenderer&) { DrawConfettiStar(c); }});
     out.push_back({"img_lock_cover", 120, 120, kPillBorder,
                    [](Canvas& c, TextRenderer&) { DrawLockCover(c); }});
+    out.push_back({"img_lock_cover_round", 140, 140, kNoBorder,
+                   [](Canvas& c, TextRenderer&) { DrawRoundLockCover(c); }});
     int frame = 1;
     for (const LockFrame& f : kUnlockFrames) {
         out.push_back({"img_unlock_" + std::to_string(frame++), 160, 160, kNoBorder,

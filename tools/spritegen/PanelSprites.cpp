@@ -145,6 +145,13 @@ void DrawHalo(Canvas& c) {
     c.Fill(Ring(centre, 100.f, 4.f), Solid(Rgb255(255, 250, 220, 0.9f)), 1.5f);
 }
 
+// The tutorial's marker on a board cell: a bright frame a little larger than a piece.
+void DrawCellMarker(Canvas& c) {
+    const Shape frame = RoundedRect({10.f, 10.f, 150.f, 150.f}, 30.f);
+    c.Fill(Outline(frame, 12.f), Solid(Rgb255(255, 236, 140, 0.55f)), 4.f);
+    c.Fill(Outline(frame, 6.f), Solid(Rgb255(255, 246, 200)));
+}
+
 void DrawTip(Canvas& c) {
     const Shape panel = RoundedRect({3.f, 2.f, 93.f, 91.f}, 30.f);
     DrawShadow(c, panel, {0.f, 3.f}, 3.f, WithAlpha(kKitShade, 0.3f));
@@ -216,6 +223,8 @@ void AddPanelSprites(std::vector<SpriteDef>& out) {
         {"img_diamond", 72, 72, kNoBorder, [](Canvas& c, TextRenderer&) { DrawDiamond(c); }});
     out.push_back(
         {"fx_prop_hint", 240, 240, kNoBorder, [](Canvas& c, TextRenderer&) { DrawHalo(c); }});
+    out.push_back({"img_cell_marker", 160, 160, kNoBorder,
+                   [](Canvas& c, TextRenderer&) { DrawCellMarker(c); }});
     out.push_back({"img_tip", 96, 96, Uniform(40), [](Canvas& c, TextRenderer&) { DrawTip(c); }});
     out.push_back({"img_heart", 96, 96, kNoBorder, [](Canvas& c, TextRenderer&) { DrawHeart(c); }});
     out.push_back({"img_star_on", 120, 120, kNoBorder, [](Canvas& c, TextRenderer&) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -179,6 +180,8 @@ std::vector<KitSprite> KitSprites() {
         {"img_hud_panel", 96, 96, Uniform(40), Use::Sliced},
         {"img_hud_panel_gold", 96, 96, Uniform(40), Use::Sliced},
         {"img_tip", 96, 96, Uniform(40), Use::Sliced},
+        {"img_cell_marker", 160, 160, kNoBorder, Use::Figure},
+        {"img_lock_cover_round", 140, 140, kNoBorder, Use::Figure},
         {"img_rank_row", 96, 96, Uniform(40), Use::Sliced},
         {"img_rank_row_me", 96, 96, Uniform(40), Use::Sliced},
         {"img_ribbon", 480, 150, Border{150, 0, 150, 0}, Use::Sliced},
@@ -768,6 +771,38 @@ TEST(Spritegen, DrawsTheSameEveryTime) {
         def.draw(first, text);
         def.draw(second, text);
         EXPECT_EQ(first.ToRgba8(), second.ToRgba8()) << def.name;
+    }
+}
+
+// A sprite the generator draws but no bundle packs is missing at run time: the game's lookup
+// by name yields nothing and the screen shows a hole.
+TEST(Spritegen, EverySpriteIsPackedOnce) {
+    std::ifstream in(PLONKIT_BUNDLES_JSON);
+    const nlohmann::json bundles = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(bundles.is_discarded()) << PLONKIT_BUNDLES_JSON << " is not JSON";
+    std::map<std::string, int> packed;  // in bundles; scenes may share a sprite with them
+    std::set<std::string> inScenes;
+    for (const auto& bundle : bundles["bundles"]) {
+        for (const auto& asset : bundle["assets"]) {
+            if (asset.value("gen", "") == "sprites") {
+                ++packed[asset["name"].get<std::string>()];
+            }
+        }
+    }
+    for (const auto& scene : bundles["scenes"]) {
+        for (const auto& asset : scene["assets"]) {
+            if (asset.value("gen", "") == "sprites") {
+                inScenes.insert(asset["name"].get<std::string>());
+            }
+        }
+    }
+    for (const SpriteDef& def : Catalogue()) {
+        const auto it = packed.find(def.name);
+        if (it == packed.end()) {
+            EXPECT_TRUE(inScenes.count(def.name)) << def.name << " is drawn but never packed";
+        } else {
+            EXPECT_EQ(it->second, 1) << def.name << " is packed in more than one bundle";
+        }
     }
 }
 
