@@ -13,6 +13,11 @@ if(PLONKIT_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "PLONKIT_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
+  # Unoptimised code runs the targets several times slower (the game's board target
+  # three times below its 200 inputs a second), so a fuzz build without a type is optimised.
+  if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+  endif()
   # Coverage for libFuzzer in every library; the fuzz targets add the fuzzer's main.
   # (clang 14 cannot build coroutines with UndefinedBehaviorSanitizer and coverage together,
   # so the libraries take AddressSanitizer only.)
