@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fontconfig python3 python3-fonttools
   clang libclang-rt-14-dev clang-format
+  xvfb xdotool imagemagick
 )
 
 missing=()
