@@ -65,10 +65,11 @@ void DrawFlash(Canvas& c) {
     c.Fill(Star(centre, 4, 70.f, 10.f, kPi / 4.f, 2.f), Solid(WithAlpha(kWhite, 0.6f)), 2.f);
 }
 
-// Confetti is white with its own shading, so each burst tints it to its colour.
+// Confetti is white with its own shading, so each burst tints it to its colour. Particles are
+// drawn as square quads, so every piece lies centred on a square canvas.
 void DrawConfettiStrip(Canvas& c) {
     const Shape strip =
-        Place(RoundedRect({-8.f, -20.f, 8.f, 20.f}, 3.f), {14.f, 24.f}, Radians(12.f));
+        Place(RoundedRect({-8.f, -20.f, 8.f, 20.f}, 3.f), {24.f, 24.f}, Radians(12.f));
     c.Fill(strip, Solid(kWhite));
     c.Fill(Intersect(strip, HalfPlane({0.f, 24.f}, {0.f, -1.f})), Solid(Rgb255(190, 196, 214)));
 }
@@ -80,8 +81,8 @@ void DrawConfettiSquare(Canvas& c) {
 }
 
 void DrawConfettiCurl(Canvas& c) {
-    c.Fill(Arc({22.f, 30.f}, 16.f, Radians(200.f), Radians(340.f), 7.f),
-           Linear({0.f, 10.f}, {0.f, 30.f}, {{0.f, kWhite}, {1.f, Rgb255(196, 202, 220)}}));
+    c.Fill(Arc({24.f, 35.f}, 16.f, Radians(200.f), Radians(340.f), 7.f),
+           Linear({0.f, 15.f}, {0.f, 35.f}, {{0.f, kWhite}, {1.f, Rgb255(196, 202, 220)}}));
 }
 
 void DrawConfettiStar(Canvas& c) {
@@ -170,11 +171,11 @@ void AddCelebrationSprites(std::vector<SpriteDef>& out) {
                    [](Canvas& c, TextRenderer&) { DrawMilestoneGlow(c); }});
     out.push_back(
         {"fx_flash", 256, 256, kNoBorder, [](Canvas& c, TextRenderer&) { DrawFlash(c); }});
-    out.push_back({"fx_confetti_strip", 28, 48, kNoBorder,
+    out.push_back({"fx_confetti_strip", 48, 48, kNoBorder,
                    [](Canvas& c, TextRenderer&) { DrawConfettiStrip(c); }});
     out.push_back({"fx_confetti_square", 32, 32, kNoBorder,
                    [](Canvas& c, TextRenderer&) { DrawConfettiSquare(c); }});
-    out.push_back({"fx_confetti_curl", 44, 40, kNoBorder,
+    out.push_back({"fx_confetti_curl", 48, 48, kNoBorder,
                    [](Canvas& c, TextRenderer&) { DrawConfettiCurl(c); }});
     out.push_back({"fx_confetti_star", 36, 36, kNoBorder,
                    [](Canvas& c, TextRenderer&) { DrawConfettiStar(c); }});

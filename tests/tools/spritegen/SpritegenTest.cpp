@@ -139,12 +139,13 @@ class SpritegenOutput : public ::testing::Test {
 
 // What a sprite of the kit is for, so the checks below can pick theirs.
 enum class Use {
-    Sliced,      // stretched by its 9-slice border
-    Glyph,       // white icon on a button
-    Fill,        // cropped from one end by a filled image
-    Figure,      // drawn as it is, with room round its ink
-    FullBleed,   // stretched over a whole area: colour reaches the edges
-    FrameOfLock  // one frame of the daily button's unlock animation
+    Sliced,       // stretched by its 9-slice border
+    Glyph,        // white icon on a button
+    Fill,         // cropped from one end by a filled image
+    Figure,       // drawn as it is, with room round its ink
+    FullBleed,    // stretched over a whole area: colour reaches the edges
+    FrameOfLock,  // one frame of the daily button's unlock animation
+    Particle      // a particle burst's sprite
 };
 
 struct KitSprite {
@@ -204,10 +205,10 @@ std::vector<KitSprite> KitSprites() {
         {"img_rays", 600, 600, kNoBorder, Use::Figure},
         {"fx_milestone_glow", 720, 720, kNoBorder, Use::Figure},
         {"fx_flash", 256, 256, kNoBorder, Use::Figure},
-        {"fx_confetti_strip", 28, 48, kNoBorder, Use::Figure},
-        {"fx_confetti_square", 32, 32, kNoBorder, Use::Figure},
-        {"fx_confetti_curl", 44, 40, kNoBorder, Use::Figure},
-        {"fx_confetti_star", 36, 36, kNoBorder, Use::Figure},
+        {"fx_confetti_strip", 48, 48, kNoBorder, Use::Particle},
+        {"fx_confetti_square", 32, 32, kNoBorder, Use::Particle},
+        {"fx_confetti_curl", 48, 48, kNoBorder, Use::Particle},
+        {"fx_confetti_star", 36, 36, kNoBorder, Use::Particle},
         {"img_daily_lock", 240, 240, kNoBorder, Use::Figure},
         {"img_Medal", 72, 72, kNoBorder, Use::Figure},
         {"img_Medal2", 72, 72, kNoBorder, Use::Figure},
@@ -586,7 +587,7 @@ TEST_P(Framed, KeepsItsInkOffTheCanvasEdge) {
 
 std::vector<std::string> FramedSprites() {
     std::vector<std::string> names;
-    for (const Use use : {Use::Figure, Use::Glyph, Use::Sliced, Use::FrameOfLock}) {
+    for (const Use use : {Use::Figure, Use::Glyph, Use::Sliced, Use::FrameOfLock, Use::Particle}) {
         for (const std::string& name : KitNames(use)) {
             names.push_back(name);
         }
@@ -619,6 +620,15 @@ TEST_P(Glyph, IsWhiteInkWithASoftShadow) {
 
 INSTANTIATE_TEST_SUITE_P(Spritegen, Glyph, ::testing::ValuesIn(KitNames(Use::Glyph)),
                          [](const auto& c) { return CaseName(c.param); });
+
+// A particle burst draws its sprite on a square quad: a sprite of another shape comes out
+// squashed.
+TEST_F(SpritegenOutput, ParticleSpritesAreSquare) {
+    for (const std::string& name : KitNames(Use::Particle)) {
+        const Image& image = Load(name);
+        EXPECT_EQ(image.width, image.height) << name << " would be squashed into a square";
+    }
+}
 
 // The settings switch: the knob goes to (+-68, 3) from the track's centre (y up) and must
 // lie on the track there, with the track's rounded end round it.
