@@ -23,10 +23,16 @@ AudioManager::~AudioManager() {
 void AudioManager::Awake() {
     _instance = this;
     engine::World::Get().DontDestroyOnLoad(GetNode());
-    audioPathDict = {
-        {3, "audio_UI_Other_01"},     {4, "audio_UI_death_01"},      {5, "audio_UI_trophy_01"},
-        {6, "audio_UI_Fireworks_01"}, {11, "audio_UI_Synthesis_01"}, {12, "audio_bubble"},
-        {13, "combo_cleanup"},        {14, "combo_hit_1"},           {15, "combo_hit_bonus"}};
+    auto id = [](SoundType t) { return static_cast<int>(t); };
+    audioPathDict = {{id(SoundType::Button), "audio_UI_Other_01"},
+                     {id(SoundType::GameOver), "audio_UI_death_01"},
+                     {id(SoundType::Trophy), "audio_UI_trophy_01"},
+                     {id(SoundType::Fireworks), "audio_UI_Fireworks_01"},
+                     {id(SoundType::Merge), "audio_UI_Synthesis_01"},
+                     {id(SoundType::Bubble), "audio_bubble"},
+                     {id(SoundType::PropUse), "combo_cleanup"},
+                     {id(SoundType::PropCharge), "combo_hit_1"},
+                     {id(SoundType::PropRing), "combo_hit_bonus"}};
     musicAudioSource = GetNode()->AddComponent<engine::AudioSource>();
     unused_SoundAudioSourceList.clear();
     used_SoundAudioSourceList.clear();

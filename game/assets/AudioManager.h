@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SoundType.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -24,7 +25,9 @@ class AudioManager : public engine::BehaviourOf<AudioManager> {
     void Awake() override;
     void Update() override;
 
+    // By the audio table's number; a number without a clip plays nothing.
     void PlaySound(int id);
+    void PlaySound(SoundType id) { PlaySound(static_cast<int>(id)); }
     void PlayMusic(int /*id*/, bool /*loop*/) {}
     void StopMusic() {}
 

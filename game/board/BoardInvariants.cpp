@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/Item.h"
+#include "record/UserData.h"
 
 namespace board {
 namespace {
@@ -54,7 +55,7 @@ std::string CheckBoardInvariants(const std::vector<Item*>& items) {
         }
     }
     // Pieces by cell, for cells -6 to 47; anything else is reported as off the board.
-    constexpr int kCells = 54;
+    constexpr int kCells = UserData::CellCount + UserData::MaxCol;
     std::array<int, kCells> count{};
 
     for (size_t i = 0; i < items.size(); ++i) {
@@ -71,17 +72,17 @@ std::string CheckBoardInvariants(const std::vector<Item*>& items) {
             }
         }
         const int idx = it->PosIndex();
-        if (it->Col() < 0 || it->Col() > 5) {
+        if (it->Col() < 0 || it->Col() >= UserData::MaxCol) {
             out.Line() << Name(it) << ": column outside 0..5\n";
         }
-        if (it->Row() < -1 || it->Row() > 7) {
+        if (it->Row() < -1 || it->Row() > UserData::TopRow) {
             out.Line() << Name(it) << ": off the board\n";
         }
-        if (idx != it->Row() * 6 + it->Col()) {
+        if (idx != UserData::IndexOf(it->Row(), it->Col())) {
             out.Line() << Name(it) << ": index is not row * 6 + column\n";
         }
-        if (idx >= -6 && idx < 48) {
-            ++count[idx + 6];
+        if (idx >= -UserData::MaxCol && idx < UserData::CellCount) {
+            ++count[static_cast<size_t>(idx + UserData::MaxCol)];
         }
         // Links: symmetric, between adjacent cells, to pieces on the board.
         struct Link {
@@ -121,7 +122,7 @@ std::string CheckBoardInvariants(const std::vector<Item*>& items) {
         }
         std::vector<const Item*> here;
         for (const Item* it : items) {
-            if (it->PosIndex() == slot - 6) {
+            if (it->PosIndex() == slot - UserData::MaxCol) {
                 here.push_back(it);
             }
         }
@@ -132,7 +133,7 @@ std::string CheckBoardInvariants(const std::vector<Item*>& items) {
                                  here[0]->NowState() == ItemStateType::Merging));
         if (!mergePair) {
             auto& line = out.Line();
-            line << "cell " << slot - 6 << " holds " << here.size() << " pieces:";
+            line << "cell " << slot - UserData::MaxCol << " holds " << here.size() << " pieces:";
             for (const Item* it : here) {
                 line << " " << Name(it) << ";";
             }
@@ -179,9 +180,9 @@ std::string CheckBoardInvariants(const std::vector<Item*>& items) {
 
 std::string DescribeBoard(const std::vector<Item*>& items) {
     std::ostringstream out;
-    for (int row = 7; row >= -1; --row) {
+    for (int row = UserData::TopRow; row >= -1; --row) {
         out << (row < 0 ? "in" : std::to_string(row)) << " |";
-        for (int col = 0; col < 6; ++col) {
+        for (int col = 0; col < UserData::MaxCol; ++col) {
             std::string cell = ".";
             for (const Item* it : items) {
                 if (it->Row() == row && it->Col() == col) {

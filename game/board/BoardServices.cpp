@@ -78,7 +78,7 @@ std::shared_ptr<engine::Material> LoadMaterial(const std::string& name) {
     return Load<engine::Material>(name);
 }
 
-void PlaySound(int id) {
+void PlaySound(SoundType id) {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlaySound(id);
     }

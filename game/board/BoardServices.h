@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SoundType.h"
 #include "util/ListPool.h"
 
 namespace engine {
@@ -52,8 +53,7 @@ std::shared_ptr<engine::Sprite> LoadSprite(const std::string& name);
 std::shared_ptr<engine::Template> LoadTemplate(const std::string& name);
 std::shared_ptr<engine::Material> LoadMaterial(const std::string& name);
 
-// Plays a sound effect by number (the audio table's numbers).
-void PlaySound(int id);
+void PlaySound(SoundType id);
 
 // A cleared list from ListPool, given back when the scope ends.
 template <class T>

@@ -7,6 +7,7 @@
 #include "board/Item.h"
 #include "board/ItemController.h"
 #include "engine/scene/Node.h"
+#include "record/UserData.h"
 
 IItemState::IItemState(Item* item, ItemStateType type)
     : mItem(item), mItemStateType(type), mItems(&item->Items()) {}
@@ -40,15 +41,15 @@ namespace {
 // board or `blocked` says its landing cell is taken.
 template <class Blocked>
 bool CanShiftGroup(Item* piece, int posIndex, Blocked&& blocked) {
-    const int colOffset = posIndex % 6 - piece->Col();
-    const int rowOffset = posIndex / 6 - piece->Row();
+    const int colOffset = UserData::ColOf(posIndex) - piece->Col();
+    const int rowOffset = UserData::RowOf(posIndex) - piece->Row();
     for (Item* m : piece->Neighbors()) {
         const int c = m->Col() + colOffset;
         const int r = m->Row() + rowOffset;
-        if (c < 0 || c > 5 || r < 0 || r > 7) {
+        if (!UserData::IsOnBoard(r, c)) {
             return false;
         }
-        if (blocked(r * 6 + c, m)) {
+        if (blocked(UserData::IndexOf(r, c), m)) {
             return false;
         }
     }
@@ -72,13 +73,8 @@ void IItemState::RefreshPosIndex(int posIndex) {
     for (Item* m : mItem->Neighbors()) {
         const int idx = m->PosIndex() + delta;
         m->SetPosIndex(idx);
-        if (idx < 0) {
-            m->SetRow(-1);
-            m->SetCol(idx + 6);
-        } else {
-            m->SetRow(idx / 6);
-            m->SetCol(idx % 6);
-        }
+        m->SetRow(UserData::RowOf(idx));
+        m->SetCol(UserData::ColOf(idx));
     }
 }
 
@@ -95,7 +91,7 @@ bool IItemState::CheckFalldownMerge(Item* piece) {
     std::erase_if(neighbors, [&](Item* m) {
         bool occupied = false;
         for (Item* x : *mItems) {
-            if (x->PosIndex() == m->PosIndex() - 6) {
+            if (x->PosIndex() == m->PosIndex() - UserData::MaxCol) {
                 if (inGroup(x)) {
                     return true;
                 }

@@ -15,6 +15,7 @@
 #include "engine/scene/TemplateReader.h"
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
+#include "record/UserData.h"
 
 namespace {
 
@@ -60,11 +61,11 @@ Item::~Item() = default;
 void Item::ResetMoveBorder() {
     const RuntimeParam& rp = RuntimeParam::GetInstance();
     engine::Vec3 first = rp.GetItemPos(0);
-    engine::Vec3 last = rp.GetItemPos(47);
-    mMoveBorder[0] = last.y + rp.HalfItemSize + rp.ItemSpace;
-    mMoveBorder[1] = first.y - rp.HalfItemSize - rp.ItemSpace;
-    mMoveBorder[2] = first.x - rp.HalfItemSize - rp.ItemSpace;
-    mMoveBorder[3] = last.x + rp.HalfItemSize + rp.ItemSpace;
+    engine::Vec3 last = rp.GetItemPos(UserData::CellCount - 1);
+    mMoveBorder.top = last.y + rp.HalfItemSize + rp.ItemSpace;
+    mMoveBorder.bottom = first.y - rp.HalfItemSize - rp.ItemSpace;
+    mMoveBorder.left = first.x - rp.HalfItemSize - rp.ItemSpace;
+    mMoveBorder.right = last.x + rp.HalfItemSize + rp.ItemSpace;
 }
 
 void Item::Init(int posIndex, int num, bool isBubble) {
@@ -110,13 +111,8 @@ void Item::SetNumber(int num) {
 
 void Item::SetPosition(int posIndex) {
     mPosIndex = posIndex;
-    if (posIndex < 0) {
-        mRow = -1;
-        mCol = posIndex + 6;
-    } else {
-        mRow = posIndex / 6;
-        mCol = posIndex % 6;
-    }
+    mRow = UserData::RowOf(posIndex);
+    mCol = UserData::ColOf(posIndex);
     mPosition = RuntimeParam::GetInstance().GetItemPos(posIndex);
     mTransform->SetLocalPosition(mPosition);
 }
@@ -270,7 +266,7 @@ bool Item::SelectItem(engine::Vec3 worldPoint) {
     const float halfWithGap = rp.ItemSize / 2 + rp.ItemSpace / 2;
     bool pieceAbove = false;
     if (mItemController != nullptr) {
-        Item* above = mItemController->GetItemByPosIndex(mPosIndex + 6);
+        Item* above = mItemController->GetItemByPosIndex(mPosIndex + UserData::MaxCol);
         pieceAbove = above != nullptr && above->mCol == mCol;
     }
     // The top piece of a column gets a taller target, so a touch just above it counts.
@@ -299,7 +295,7 @@ void Item::UseProp1Event(float delay) {
                 effect->ShowBubbleRemoveEffect(mPosIndex);
             }
         } else {
-            board::PlaySound(11);
+            board::PlaySound(SoundType::Merge);
             if (effect != nullptr) {
                 effect->ShowMergeEffect(mPosIndex, mNumber);
             }

@@ -19,6 +19,15 @@ class Template;
 class ItemController;
 class ItemStateControl;
 
+// Drag limits in board units: the lines the piece's edges may reach (the board's outer
+// edges until a neighbour is nearer).
+struct DragBorder {
+    float top = 0.0f;
+    float bottom = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+};
+
 class Item {
   public:
     static constexpr int PropStarNumber = -10;
@@ -58,7 +67,7 @@ class Item {
     engine::Node* transform() const { return mTransform; }
     engine::Image* Img() const { return mImg; }
     std::vector<Item*>& Items() const { return *mItems; }
-    std::array<float, 4>& MoveBorder() { return mMoveBorder; }  // top, bottom, left, right
+    DragBorder& MoveBorder() { return mMoveBorder; }
     // The board's outer limits (the drag limits before any neighbour is considered).
     void ResetMoveBorder();
     std::vector<Item*>& Neighbors() { return mNeighbors; }
@@ -109,7 +118,7 @@ class Item {
     engine::Image* mImg = nullptr;
     std::array<engine::Node*, 2> mConnectLines{};  // "ConnectLineUp", "ConnectLineLeft"
     std::vector<Item*>* mItems = nullptr;
-    std::array<float, 4> mMoveBorder{};
+    DragBorder mMoveBorder;
     engine::Vec3 mPosition;
     int mNumber = 0;
     int mPosIndex = 0;

@@ -17,6 +17,7 @@
 #include "engine/base/Time.h"
 #include "engine/scene/Node.h"
 #include "record/RuntimeParam.h"
+#include "record/UserData.h"
 #include "services/AdManager.h"
 
 ItemController::ItemController() = default;
@@ -321,7 +322,7 @@ void ItemController::MoveEnd() {
 // ---- power-up
 
 engine::Vec3 ItemController::GetItemPosByPropTutorial() const {
-    const engine::Vec3 target = RuntimeParam::GetInstance().GetItemPos(3);  // column 3, row 0
+    const engine::Vec3 target = RuntimeParam::GetInstance().GetItemPos(UserData::IndexOf(0, 3));
     engine::Vec3 best = engine::Vec3::Zero();
     float bestDistance = engine::Vec3::Distance(best, target);
     for (Item* item : mItems) {

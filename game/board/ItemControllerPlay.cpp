@@ -24,6 +24,7 @@
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
 #include "record/Saturating.h"
+#include "record/UserData.h"
 #include "services/SDKManager.h"
 
 namespace {
@@ -71,7 +72,7 @@ bool ItemController::MergeItem(Item* item1, Item* item2) {
             mItemEffect->ShowNewNumberEffect(item2, index, n);
         }
     }
-    board::PlaySound(11);
+    board::PlaySound(SoundType::Merge);
     SDKManager::Shake();
     if (mGameTutorial) {
         mGameTutorial->AddTutorialIndex();
@@ -413,7 +414,7 @@ void ItemController::AfterContinueMoveDown() {
     for (Item* item : pieces) {
         const int row = item->Row() - 4;
         item->SetRow(row);
-        item->SetPosIndex(row * 6 + item->Col());
+        item->SetPosIndex(UserData::IndexOf(row, item->Col()));
         item->SetPosition(rp.GetItemPos(item->PosIndex()));
     }
     for (Item* item : pieces) {

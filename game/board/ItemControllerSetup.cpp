@@ -16,6 +16,7 @@
 #include "engine/base/Random.h"
 #include "record/RuntimeParam.h"
 #include "record/Saturating.h"
+#include "record/UserData.h"
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
 
@@ -42,13 +43,6 @@ int LargestGroup() {
         return 3;
     }
     return 4;
-}
-
-int RowOf(int index) {
-    return index < 0 ? -1 : index / 6;
-}
-int ColOf(int index) {
-    return index < 0 ? index + 6 : index % 6;
 }
 
 // `count` distinct values from [lo, hi), drawn one at a time.
@@ -169,7 +163,7 @@ void ItemController::CreateChessBoard() {
     RuntimeParam& rp = RuntimeParam::GetInstance();
     const bool daily = rp.NowDifficult == 1;
     const int rows = daily ? 3 : 2;
-    const int cellCount = rows * 6;
+    const int cellCount = rows * UserData::MaxCol;
     rp.SetNowNumber(daily ? 10 : 5);
 
     std::vector<std::pair<int, int>> wanted;  // (number, count) in the order they are placed
@@ -216,22 +210,22 @@ void ItemController::CreateChessBoard() {
     // No equal numbers stacked directly on each other: swap the lower one away.
     for (int pass = 0; pass < kMaxDraws; ++pass) {
         bool exchanged = false;
-        for (int col = 0; col < 6; ++col) {
+        for (int col = 0; col < UserData::MaxCol; ++col) {
             for (int k = 1; k < rows; ++k) {
-                const int lower = (k - 1) * 6 + col;
-                const int upper = k * 6 + col;
+                const int lower = UserData::IndexOf(k - 1, col);
+                const int upper = UserData::IndexOf(k, col);
                 if (numbers[lower] != numbers[upper]) {
                     continue;
                 }
                 int partner = engine::Random::Range(0, cellCount);
-                int drawnCol = engine::Random::Range(0, 6);
+                int drawnCol = engine::Random::Range(0, UserData::MaxCol);
                 int tries = 0;
                 while (
                     (drawnCol == col || partner == lower || numbers[partner] == numbers[lower]) &&
                     ++tries < kMaxDraws) {
-                    drawnCol = engine::Random::Range(0, 6);
+                    drawnCol = engine::Random::Range(0, UserData::MaxCol);
                     int drawnRow = engine::Random::Range(0, rows);
-                    partner = drawnRow * 6 + drawnCol;
+                    partner = UserData::IndexOf(drawnRow, drawnCol);
                 }
                 if (tries >= kMaxDraws) {
                     continue;
@@ -266,15 +260,17 @@ void ItemController::AddConnectLineByNewGame() {
             int a = 0;
             int b = 0;
             if (engine::Random::Range(0.0f, 1.0f) >= 0.5f) {
-                int col = engine::Random::Range(0, 5);
+                // A horizontal pair: its left cell is in columns 0-4 of rows 0-2.
+                int col = engine::Random::Range(0, UserData::MaxCol - 1);
                 int row = engine::Random::Range(0, 3);
-                a = row * 6 + col;
+                a = UserData::IndexOf(row, col);
                 b = a + 1;
             } else {
-                int col = engine::Random::Range(0, 6);
+                // A vertical pair: its lower cell is in rows 0-1.
+                int col = engine::Random::Range(0, UserData::MaxCol);
                 int row = engine::Random::Range(0, 2);
-                a = row * 6 + col;
-                b = a + 6;
+                a = UserData::IndexOf(row, col);
+                b = a + UserData::MaxCol;
             }
             if (!used(a) && !used(b)) {
                 chosen.emplace_back(a, b);
@@ -292,7 +288,8 @@ void ItemController::CreateBubbleByNewGame() {
     const bool daily = RuntimeParam::GetInstance().NowDifficult == 1;
     for (int attempt = 0; attempt < kMaxDraws; ++attempt) {
         const int count = daily ? engine::Random::Range(2, 5) : engine::Random::Range(1, 4);
-        std::vector<int> cells = DistinctDraws(count, 0, daily ? 18 : 12);
+        // Cells of the filled rows: 3 in a daily game, 2 in a normal one.
+        std::vector<int> cells = DistinctDraws(count, 0, (daily ? 3 : 2) * UserData::MaxCol);
         if (CreateBubble(cells)) {
             return;
         }
@@ -358,10 +355,10 @@ bool ItemController::ConnectItem(int posIndex1, int posIndex2) {
             }
         }
     }
-    const int r1 = RowOf(posIndex1);
-    const int c1 = ColOf(posIndex1);
-    const int r2 = RowOf(posIndex2);
-    const int c2 = ColOf(posIndex2);
+    const int r1 = UserData::RowOf(posIndex1);
+    const int c1 = UserData::ColOf(posIndex1);
+    const int r2 = UserData::RowOf(posIndex2);
+    const int c2 = UserData::ColOf(posIndex2);
     const bool adjacent =
         (r1 == r2 && std::abs(c1 - c2) == 1) || (c1 == c2 && std::abs(r1 - r2) == 1);
     if (!adjacent) {
@@ -405,17 +402,17 @@ bool ItemController::CreateBubble(std::vector<int>& indices) {
             dirs.erase(dirs.begin() + at);
             int partnerIndex = 0;
             if (dir == Up) {
-                if (index > 41) {
+                if (UserData::RowOf(index) >= UserData::TopRow) {
                     continue;
                 }
-                partnerIndex = index + 6;
+                partnerIndex = index + UserData::MaxCol;
             } else if (dir == Left) {
                 if (item->Col() == 0) {
                     continue;
                 }
                 partnerIndex = index - 1;
             } else {
-                if (item->Col() == 5) {
+                if (item->Col() == UserData::MaxCol - 1) {
                     continue;
                 }
                 partnerIndex = index + 1;
@@ -453,7 +450,8 @@ bool ItemController::CreateBubble(std::vector<int>& indices) {
 // ---- the new row
 
 bool ItemController::CheckGameOver() const {
-    return std::any_of(mItems.begin(), mItems.end(), [](Item* item) { return item->Row() == 7; });
+    return std::any_of(mItems.begin(), mItems.end(),
+                       [](Item* item) { return item->Row() == UserData::TopRow; });
 }
 
 void ItemController::CheckCanCreateRowItems() {
@@ -487,8 +485,8 @@ void ItemController::RunCreateRowItems() {
         board::PooledList<int> nums;
         GetCreateRowItemNums(*nums);
         std::vector<Item*> row;
-        for (int col = 0; col < 6; ++col) {
-            row.push_back(CreateItem(col - 6, (*nums)[col]));
+        for (int col = 0; col < UserData::MaxCol; ++col) {
+            row.push_back(CreateItem(UserData::IndexOf(-1, col), (*nums)[col]));
         }
         AddConnectLineByCreate(row);
         RandomItemSetToPropStar(row);
@@ -508,8 +506,8 @@ void ItemController::GetCreateRowItemNums(std::vector<int>& nums) {
     const bool daily = IsDaily();
     const int low = daily && nowNumber >= 20 ? 6 : 1;
     nums.clear();
-    for (int col = 0; col < 6; ++col) {
-        Item* below = GetItemByPosIndex(col);
+    for (int col = 0; col < UserData::MaxCol; ++col) {
+        Item* below = GetItemByPosIndex(col);  // row 0
         int n = engine::Random::Range(low, nowNumber - 1);
         for (int tries = 0; below != nullptr && below->Number() == n && tries < kMaxDraws;
              ++tries) {
@@ -527,7 +525,7 @@ void ItemController::GetCreateRowItemNums(std::vector<int>& nums) {
         }
         for (const auto& [number, count] : counts) {  // ascending: the smallest first
             if (count % 2 == 1) {
-                nums[engine::Random::Range(0, 6)] = number;
+                nums[engine::Random::Range(0, UserData::MaxCol)] = number;
                 break;
             }
         }
@@ -539,10 +537,10 @@ void ItemController::AddConnectLineByCreate(const std::vector<Item*>& row) {
         int b = 0;
         int a = 0;
         do {
-            b = engine::Random::Range(0, 5);
-            a = engine::Random::Range(0, 6);
+            b = engine::Random::Range(0, UserData::MaxCol - 1);
+            a = engine::Random::Range(0, UserData::MaxCol);
         } while (a == b || a == b + 1);
-        ConnectItem(row[a]->PosIndex(), row[a]->PosIndex() + 6);
+        ConnectItem(row[a]->PosIndex(), row[a]->PosIndex() + UserData::MaxCol);
         RefreshAllNeighbors();
         ConnectItem(row[b]->PosIndex(), row[b + 1]->PosIndex());
         RefreshAllNeighbors();
@@ -558,7 +556,7 @@ void ItemController::RandomItemSetToPropStar(const std::vector<Item*>& row) {
         const int at = engine::Random::Range(0, static_cast<int>(candidates.size()));
         Item* item = candidates[at];
         candidates.erase(candidates.begin() + at);
-        Item* above = GetItemByPosIndex(item->PosIndex() + 6);
+        Item* above = GetItemByPosIndex(item->PosIndex() + UserData::MaxCol);
         if (above == nullptr || !above->IsPropStar()) {
             item->SetToPropStar();
             return;
@@ -572,6 +570,7 @@ void ItemController::CreateBubbleByNewRow() {
     if (engine::Random::Range(0, 100) >= percent) {
         return;
     }
-    std::vector<int> cells = DistinctDraws(engine::Random::Range(1, 3), -6, 0);
+    // Cells of the entering row.
+    std::vector<int> cells = DistinctDraws(engine::Random::Range(1, 3), -UserData::MaxCol, 0);
     CreateBubble(cells);
 }

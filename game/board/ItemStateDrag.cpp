@@ -1,6 +1,7 @@
 #include "board/ItemStateDrag.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "board/BoardServices.h"
@@ -8,6 +9,7 @@
 #include "board/ItemController.h"
 #include "engine/scene/Node.h"
 #include "record/RuntimeParam.h"
+#include "record/UserData.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ void ItemStateDrag::CheckBorder() {
     const float half = mHalfItemSize.x;
     const float gap = RuntimeParam::GetInstance().ItemSpace;
     mItem->ResetMoveBorder();
-    auto& border = mItem->MoveBorder();  // top, bottom, left, right
+    DragBorder& border = mItem->MoveBorder();
     const engine::Vec3 p = mItem->Position();
     for (Item* o : *mItems) {
         if (InGroup(o)) {
@@ -52,31 +54,31 @@ void ItemStateDrag::CheckBorder() {
         const bool blocking = mItem->IsBubble() || o->Number() != mItem->Number();
         const bool sameRowBand = op.y - half - gap <= p.y && p.y <= op.y + half + gap;
         if (p.x > op.x && sameRowBand) {
-            border[2] = std::max(border[2], blocking ? op.x + half : op.x - half);
+            border.left = std::max(border.left, blocking ? op.x + half : op.x - half);
         } else if (p.x < op.x && sameRowBand) {
-            border[3] = std::min(border[3], blocking ? op.x - half : op.x + half);
+            border.right = std::min(border.right, blocking ? op.x - half : op.x + half);
         }
         const bool sameColBand = op.x - half - gap <= p.x && p.x <= op.x + half + gap;
         if (p.y < op.y && sameColBand) {
-            border[0] = std::min(border[0], blocking ? op.y - half : op.y + half);
+            border.top = std::min(border.top, blocking ? op.y - half : op.y + half);
         } else if (p.y > op.y && sameColBand) {
-            border[1] = std::max(border[1], blocking ? op.y + half : op.y - half);
+            border.bottom = std::max(border.bottom, blocking ? op.y + half : op.y - half);
         }
     }
-    moveUpY = std::fabs(border[0] - half - p.y);
-    moveDownY = std::fabs(border[1] + half - p.y);
-    moveLeftX = std::fabs(border[2] + half - p.x);
-    moveRightX = std::fabs(border[3] - half - p.x);
+    moveUpY = std::fabs(border.top - half - p.y);
+    moveDownY = std::fabs(border.bottom + half - p.y);
+    moveLeftX = std::fabs(border.left + half - p.x);
+    moveRightX = std::fabs(border.right - half - p.x);
     // The other members' own limits (each member computes them in its own drag state).
     const auto& group = mItem->Neighbors();
     for (size_t i = 1; i < group.size(); ++i) {
         Item* m = group[i];
-        const auto& mb = m->MoveBorder();
+        const DragBorder& mb = m->MoveBorder();
         const engine::Vec3 mp = m->Position();
-        moveUpY = std::min(moveUpY, std::fabs(mb[0] - half - mp.y));
-        moveDownY = std::min(moveDownY, std::fabs(mb[1] + half - mp.y));
-        moveLeftX = std::min(moveLeftX, std::fabs(mb[2] + half - mp.x));
-        moveRightX = std::min(moveRightX, std::fabs(mb[3] - half - mp.x));
+        moveUpY = std::min(moveUpY, std::fabs(mb.top - half - mp.y));
+        moveDownY = std::min(moveDownY, std::fabs(mb.bottom + half - mp.y));
+        moveLeftX = std::min(moveLeftX, std::fabs(mb.left + half - mp.x));
+        moveRightX = std::min(moveRightX, std::fabs(mb.right - half - mp.x));
     }
 }
 
@@ -101,7 +103,11 @@ void ItemStateDrag::MovingUpItemFalldown(engine::Vec3 finger) {
     OptimizeHnadFeel(finger);
     MovingMerge();
     // Pieces that lost their support drop at once; the dragged group then sits on its cell.
-    const int cols[8] = {notedCol, mItem->Col(), 0, 1, 2, 3, 4, 5};
+    // The noted column, the group's column now, then every column in order.
+    std::array<int, 2 + UserData::MaxCol> cols{notedCol, mItem->Col()};
+    for (int c = 0; c < UserData::MaxCol; ++c) {
+        cols[static_cast<size_t>(2 + c)] = c;
+    }
     for (int c : cols) {
         board::PooledList<Item*> column;
         for (Item* x : *mItems) {
@@ -119,7 +125,7 @@ bool ItemStateDrag::RefreshRowAndColByMove() {
     const float half = mHalfItemSize.x;
     const engine::Vec3 at = mItem->transform()->LocalPosition();
     int found = -1;
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < UserData::CellCount; ++i) {
         if (i == mItem->PosIndex()) {
             continue;
         }
@@ -201,9 +207,9 @@ void ItemStateDrag::OptimizeHnadFeel(engine::Vec3 finger) {
     const int row = mItem->Row();
     const int col = mItem->Col();
     board::PooledList<int> candidates;
-    for (int i = 0; i < 48; ++i) {
-        const int r = i / 6;
-        const int c = i % 6;
+    for (int i = 0; i < UserData::CellCount; ++i) {
+        const int r = UserData::RowOf(i);
+        const int c = UserData::ColOf(i);
         const bool ahead =
             (dir == Dir::Up && c == col && r > row) || (dir == Dir::Down && c == col && r < row) ||
             (dir == Dir::Left && r == row && c < col) || (dir == Dir::Right && r == row && c > col);
@@ -260,12 +266,12 @@ void ItemStateDrag::OptimizeHnadFeel(engine::Vec3 finger) {
         return;
     }
     mLastOptimizeHnadFeelPosIndex = chosen;
-    const int dRow = chosen / 6 - row;
-    const int dCol = chosen % 6 - col;
+    const int dRow = UserData::RowOf(chosen) - row;
+    const int dCol = UserData::ColOf(chosen) - col;
     for (Item* m : group) {
         m->SetRow(m->Row() + dRow);
         m->SetCol(m->Col() + dCol);
-        m->SetPosIndex(m->Row() * 6 + m->Col());
+        m->SetPosIndex(UserData::IndexOf(m->Row(), m->Col()));
         m->SetPosition(CellCentre(m->PosIndex()));
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "record/RuntimeParam.h"
+#include "record/UserData.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ engine::Vec3 CellCentre(int posIndex) {
 void MoveToCell(Item* m, int row, int col) {
     m->SetRow(row);
     m->SetCol(col);
-    m->SetPosIndex(row * 6 + col);
+    m->SetPosIndex(UserData::IndexOf(row, col));
     m->SetPosition(CellCentre(m->PosIndex()));
 }
 
@@ -41,7 +42,7 @@ ItemStateFalldownMerge* FalldownMergeOf(Item* p) {
 // ---- Idle
 
 void ItemStateIdle::StateStart() {
-    mItem->SetPosIndex(mItem->Col() + mItem->Row() * 6);
+    mItem->SetPosIndex(UserData::IndexOf(mItem->Row(), mItem->Col()));
     mItem->SetPosition(CellCentre(mItem->PosIndex()));
 }
 
@@ -89,7 +90,7 @@ void ItemStateDragEnd::Snap() {
     const engine::Vec3 released = mItem->Position();
     int choice = -1;
     float best = std::numeric_limits<float>::max();
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < UserData::CellCount; ++i) {
         if (!CanPlace(i)) {
             continue;
         }
@@ -122,8 +123,8 @@ void ItemStateFalldown::StateStart() {
 void ItemStateFalldown::FindDrop() {
     canPlaceRow.clear();
     const int col = mItem->Col();
-    for (int r = 7; r >= 0; --r) {
-        if (CanPlace(r * 6 + col)) {
+    for (int r = UserData::TopRow; r >= 0; --r) {
+        if (CanPlace(UserData::IndexOf(r, col))) {
             canPlaceRow.push_back(r);
         }
     }
@@ -186,7 +187,7 @@ void ItemStateFalldownMerge::Release() {
     mPartner = nullptr;
     // Back to the cell it came from (still free unless something fell into it: the snap
     // then finds the nearest free one).
-    MoveToCell(mItem, mFromIndex / 6, mFromIndex % 6);
+    MoveToCell(mItem, UserData::RowOf(mFromIndex), UserData::ColOf(mFromIndex));
     mItem->SetItemState(ItemStateType::DragEnd);
 }
 

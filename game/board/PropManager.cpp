@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
 #include "record/Saturating.h"
+#include "record/UserData.h"
 
 void PropManager::Init() {
     IManager::Init();
@@ -20,7 +21,8 @@ void PropManager::Init() {
 }
 
 bool PropManager::CanUseProp(PropType type, bool /*isShowTxtHint*/) const {
-    return type == PropType::Prop1 && RuntimeParam::GetInstance().NowPropPercent > 5;
+    return type == PropType::Prop1 &&
+           RuntimeParam::GetInstance().NowPropPercent >= UserData::PropPercent;
 }
 
 void PropManager::UserProp1(Item* item) {
@@ -28,11 +30,11 @@ void PropManager::UserProp1(Item* item) {
         return;
     }
     RuntimeParam& rp = RuntimeParam::GetInstance();
-    board::PlaySound(13);
+    board::PlaySound(SoundType::PropUse);
     for (Item* m : std::vector<Item*>(item->Neighbors())) {
         m->SetItemState(ItemStateType::Idle);  // the touch put the group into Drag
     }
-    rp.NowPropPercent -= 6;
+    rp.NowPropPercent -= UserData::PropPercent;
     seams::Layers().RefreshPropPercent();
     mDeleteItems.clear();
     mDeleteItems[0].push_back(item);

@@ -15,12 +15,11 @@
 #include "engine/scene/ParticleBurst.h"
 #include "engine/scene/TemplateReader.h"
 #include "record/RuntimeParam.h"
+#include "record/UserData.h"
 
 namespace {
 
 constexpr int kUpkeepPeriod = 10;
-constexpr int kBubbleSound = 12;      // "audio_bubble"
-constexpr int kPropArriveSound = 14;  // "combo_hit_1"
 constexpr float kStreakCellTime = 0.15f;
 constexpr float kStreakCellTurn = 60.0f;
 constexpr float kStarFlightTurn = 7.2f;
@@ -256,7 +255,7 @@ void ItemEffect::ShowBubbleRemoveEffect(int posIndex) {
     burst->SetActive(true);
     engine::Tween seq = engine::tween::Sequence();
     seq.AppendInterval(0.2f);
-    seq.AppendCallback([] { board::PlaySound(kBubbleSound); });
+    seq.AppendCallback([] { board::PlaySound(SoundType::Bubble); });
     seq.AppendInterval(0.8f);
     seq.AppendCallback([burst] { burst->SetActive(false); });
     seq.SetLink(burst);
@@ -265,7 +264,7 @@ void ItemEffect::ShowBubbleRemoveEffect(int posIndex) {
 void ItemEffect::ShowPropMoveEffect(int posIndex) {
     const RuntimeParam& rp = RuntimeParam::GetInstance();
     const engine::Vec3 s = rp.GetItemPos(posIndex);
-    const int col = posIndex < 0 ? posIndex + 6 : posIndex % 6;
+    const int col = UserData::ColOf(posIndex);
     const engine::Vec3 f = rp.FirstPos;
     const engine::Vec3 e{0.0f, f.y - 110.0f + 8.0f, 0.0f};
     const float midX = (s.x + e.x) / 2.0f;
@@ -307,28 +306,30 @@ engine::Job ItemEffect::PropMoveRoutine(std::weak_ptr<int> alive, ItemEffect* se
 }
 
 void ItemEffect::OnPropMoveEnd() {
-    board::PlaySound(kPropArriveSound);
+    board::PlaySound(SoundType::PropCharge);
     seams::Layers().RefreshPropPercent();
     seams::Layers().ShowGetProp1Effect();
     seams::Shell().CheckPropTutorial();
 }
 
 void ItemEffect::ShowProp1Effect(int startIndex) {
-    if (startIndex < 0 || startIndex >= 48) {
+    if (startIndex < 0 || startIndex >= UserData::CellCount) {
         return;
     }
-    const int r = startIndex / 6;
-    const int c = startIndex % 6;
+    const int r = UserData::RowOf(startIndex);
+    const int c = UserData::ColOf(startIndex);
+    constexpr int kTop = UserData::TopRow;
+    constexpr int kRight = UserData::MaxCol - 1;
     struct Streak {
         bool made;
         int distance;
         int endIndex;
     };
     const Streak streaks[4] = {
-        {r != 7, 7 - r, 7 * 6 + c},  // up
-        {r != 0, r, c},              // down
-        {c != 0, c, r * 6},          // left
-        {c != 5, 5 - c, r * 6 + 5},  // right
+        {r != kTop, kTop - r, UserData::IndexOf(kTop, c)},        // up
+        {r != 0, r, UserData::IndexOf(0, c)},                     // down
+        {c != 0, c, UserData::IndexOf(r, 0)},                     // left
+        {c != kRight, kRight - c, UserData::IndexOf(r, kRight)},  // right
     };
     const RuntimeParam& rp = RuntimeParam::GetInstance();
     const engine::Vec3 start = rp.GetItemPos(startIndex);

@@ -16,10 +16,10 @@
 #include "engine/scene/TemplateReader.h"
 #include "engine/tween/Tween.h"
 #include "record/RuntimeParam.h"
+#include "record/UserData.h"
 
 namespace {
 
-constexpr int kCellCount = 48;
 constexpr float kGrowTime = 0.6f;
 constexpr float kEnterFirstDelay = 0.2f;
 constexpr float kEnterGroupStep = 0.02f;
@@ -117,8 +117,8 @@ void ItemView::BuildBackground() {
         return;
     }
     const float size = CellBackgroundSize();
-    mItemBgTransforms.reserve(kCellCount);
-    for (int i = 0; i < kCellCount; ++i) {
+    mItemBgTransforms.reserve(UserData::CellCount);
+    for (int i = 0; i < UserData::CellCount; ++i) {
         engine::Node* bg = engine::Instantiate(bgTemplate.get(), parent);
         if (bg == nullptr) {
             break;
@@ -157,8 +157,8 @@ void ItemView::EnterEffects(std::function<void()> callback) {
         mBgTransform->SetLocalScale(engine::Vec3::Zero());
     }
 
-    std::vector<int> positions(kCellCount);
-    for (int i = 0; i < kCellCount; ++i) {
+    std::vector<int> positions(UserData::CellCount);
+    for (int i = 0; i < UserData::CellCount; ++i) {
         positions[static_cast<size_t>(i)] = i;
     }
     std::vector<std::vector<int>> groups = RandomGroups(positions, 2, 3);

@@ -48,7 +48,7 @@ void OverState::Start() {
         mUiManager->HideLayer(UIType::SoftPauseUI);
     }
     if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(4);
+        audio->PlaySound(SoundType::GameOver);
     }
     ILayers* ui = mUiManager;
     seams::Board().GameOverEffect([ui] {

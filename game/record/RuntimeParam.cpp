@@ -351,25 +351,25 @@ void RuntimeParam::InitItemPos(int screenWidth, int screenHeight) {
     ItemSize = ratio > 1 ? 116.0f : 136.0f;
     HalfItemSize = ItemSize * 0.5f;
     NormalizePX = 192.0f;
-    GameSize = {6 * ItemSize + 7 * ItemSpace, 8 * ItemSize + 9 * ItemSpace};
+    // The cells with a gap around each: one gap more than cells, both ways.
+    GameSize = {UserData::MaxCol * ItemSize + (UserData::MaxCol + 1) * ItemSpace,
+                UserData::MaxRow * ItemSize + (UserData::MaxRow + 1) * ItemSpace};
     FirstPos = {-GameSize.x * 0.5f, -GameSize.y * 0.5f + 30.0f, 0.0f};
-    for (int i = 0; i < 48; ++i) {
-        mItemPos[i] = CellCentre(i % 6, i / 6);
+    for (int i = 0; i < UserData::CellCount; ++i) {
+        mItemPos[static_cast<size_t>(i)] = CellCentre(UserData::ColOf(i), UserData::RowOf(i));
     }
+    const engine::Vec3 last = mItemPos[UserData::CellCount - 1];
     WorldLefrDown = {(mItemPos[0].x - ItemSpace) / NormalizePX,
                      (mItemPos[0].y - ItemSpace) / NormalizePX};
-    WorldRightUp = {(mItemPos[47].x + ItemSpace) / NormalizePX,
-                    (mItemPos[47].y + ItemSpace) / NormalizePX};
+    WorldRightUp = {(last.x + ItemSpace) / NormalizePX, (last.y + ItemSpace) / NormalizePX};
 }
 
 engine::Vec3 RuntimeParam::GetItemPos(int posIndex) const {
-    if (posIndex < 0) {
-        return CellCentre(posIndex + 6, -1);
+    if (posIndex >= 0 && posIndex < UserData::CellCount) {
+        return mItemPos[static_cast<size_t>(posIndex)];
     }
-    if (posIndex < 48) {
-        return mItemPos[posIndex];
-    }
-    return CellCentre(posIndex % 6, posIndex / 6);
+    // The entering row below, and rows above the board, by the formula.
+    return CellCentre(UserData::ColOf(posIndex), UserData::RowOf(posIndex));
 }
 
 // ---- colours and curves

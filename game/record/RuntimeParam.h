@@ -9,6 +9,7 @@
 
 #include "engine/base/Math.h"
 #include "record/GameType.h"
+#include "record/UserData.h"
 
 class RuntimeParam {
   public:
@@ -178,6 +179,6 @@ class RuntimeParam {
 
     int mNowNumber = 5;
     float mMaxProgressTime = 13.0f;
-    std::array<engine::Vec3, 48> mItemPos{};
+    std::array<engine::Vec3, UserData::CellCount> mItemPos{};
     std::string mStartTime;
 };

@@ -48,8 +48,18 @@ class UserData {
 
     // ---- tuning
     static constexpr int FirstNumber = 5;
+    // The board: position index = row * MaxCol + column, row 0 at the bottom, 0 to
+    // CellCount - 1; the indices -MaxCol to -1 are the entering row below it (row -1).
     static constexpr int MaxCol = 6;
     static constexpr int MaxRow = 8;
+    static constexpr int CellCount = MaxCol * MaxRow;
+    static constexpr int TopRow = MaxRow - 1;
+    static constexpr int RowOf(int index) { return index < 0 ? -1 : index / MaxCol; }
+    static constexpr int ColOf(int index) { return index < 0 ? index + MaxCol : index % MaxCol; }
+    static constexpr int IndexOf(int row, int col) { return row * MaxCol + col; }
+    static constexpr bool IsOnBoard(int row, int col) {
+        return row >= 0 && row < MaxRow && col >= 0 && col < MaxCol;
+    }
     static constexpr int NormalProgressTime = 13;
     static constexpr int PropPercent = 6;
     static constexpr int DailyChallengeTaskCount = 6;

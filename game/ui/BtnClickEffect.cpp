@@ -8,7 +8,7 @@
 
 void BtnClickEffect::OnPointerDown(const engine::PointerEvent&) {
     if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(3);
+        audio->PlaySound(SoundType::Button);
     }
     mAction.Kill();
     mAction = engine::tween::Scale(GetNode(), mDownScale, 0.1f);

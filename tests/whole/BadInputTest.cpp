@@ -350,10 +350,10 @@ TEST_F(MissingAssets, PlayingAMissingClipIsANoOpAndItsBundleWasLogged) {
         AudioManager* audio = AudioManager::Instance();
         ASSERT_NE(audio, nullptr);
         size_t played = null->Played().size();
-        audio->PlaySound(11);
+        audio->PlaySound(SoundType::Merge);
         EXPECT_EQ(null->Played().size(), played);
         EXPECT_EQ(audio->UsedCount(), 0u);
-        audio->PlaySound(12);
+        audio->PlaySound(SoundType::Bubble);
         EXPECT_EQ(null->Played().size(), played + 1) << "the other clips still play";
         h.Step(10);
     }

@@ -63,12 +63,14 @@ class AudioPool : public ::testing::Test {
     size_t mPlayedAtStart = 0;
 };
 
-const int kAllNumbers[] = {3, 4, 5, 6, 11, 12, 13, 14, 15};
+const SoundType kAllSounds[] = {SoundType::Button,    SoundType::GameOver,   SoundType::Trophy,
+                                SoundType::Fireworks, SoundType::Merge,      SoundType::Bubble,
+                                SoundType::PropUse,   SoundType::PropCharge, SoundType::PropRing};
 
 TEST_F(AudioPool, SoundSwitchedOffCreatesNoSourceAndPlaysNothing) {
     Boot();
     RuntimeParam::GetInstance().SetCloseSound(true);
-    for (int id : kAllNumbers) {
+    for (SoundType id : kAllSounds) {
         mAudio->PlaySound(id);
     }
     mHarness->Step();
@@ -78,16 +80,16 @@ TEST_F(AudioPool, SoundSwitchedOffCreatesNoSourceAndPlaysNothing) {
     EXPECT_EQ(mDevice->PlayingCount(), 0);
 
     RuntimeParam::GetInstance().SetCloseSound(false);
-    mAudio->PlaySound(3);
+    mAudio->PlaySound(SoundType::Button);
     EXPECT_EQ(Played(), 1u) << "switched on again, it plays";
 }
 
 TEST_F(AudioPool, ThreeInOneFrameUseThreeSourcesThatAllStayIdle) {
     Boot();
     mAudio->soundVolume = 0.5f;
-    mAudio->PlaySound(3);
-    mAudio->PlaySound(11);
-    mAudio->PlaySound(12);
+    mAudio->PlaySound(SoundType::Button);
+    mAudio->PlaySound(SoundType::Merge);
+    mAudio->PlaySound(SoundType::Bubble);
     EXPECT_EQ(Sources(), 3);
     EXPECT_EQ(mAudio->UsedCount(), 3u);
     EXPECT_EQ(mDevice->PlayingCount(), 3);
@@ -103,7 +105,7 @@ TEST_F(AudioPool, ThreeInOneFrameUseThreeSourcesThatAllStayIdle) {
     EXPECT_EQ(Sources(), 3);
 
     // The warm pool serves the next three without a new source.
-    for (int id : {4, 5, 6}) {
+    for (SoundType id : {SoundType::GameOver, SoundType::Trophy, SoundType::Fireworks}) {
         mAudio->PlaySound(id);
     }
     EXPECT_EQ(Sources(), 3);
@@ -115,7 +117,7 @@ TEST_F(AudioPool, SevenOverlappingLeaveFiveIdleAndTwoDestroyed) {
     Boot();
     // A long clip first, then one a frame: all seven overlap.
     for (int i = 0; i < 7; ++i) {
-        mAudio->PlaySound(i == 0 ? 5 : 4);
+        mAudio->PlaySound(i == 0 ? SoundType::Trophy : SoundType::GameOver);
         mHarness->Step();
     }
     EXPECT_EQ(Sources(), 7);
@@ -139,7 +141,11 @@ TEST_F(AudioPool, TheClipCacheHoldsTheNineClipsAndOtherNumbersPlayNothing) {
         EXPECT_EQ(clip,
                   mHarness->Facade()->LoadAsset<engine::AudioClip>(mAudio->audioPathDict.at(id)));
     }
-    EXPECT_EQ(cached, std::set<int>(std::begin(kAllNumbers), std::end(kAllNumbers)));
+    std::set<int> numbers;
+    for (SoundType id : kAllSounds) {
+        numbers.insert(static_cast<int>(id));
+    }
+    EXPECT_EQ(cached, numbers) << "every sound has its clip, and no other number";
     EXPECT_EQ(Played(), 18u) << "each of the nine numbers twice, nothing for the rest";
     EXPECT_LE(Sources(), 2);
 }
@@ -147,12 +153,12 @@ TEST_F(AudioPool, TheClipCacheHoldsTheNineClipsAndOtherNumbersPlayNothing) {
 TEST_F(AudioPool, AClipAskedForBeforeItsBundleIsInPlaysLaterOnce) {
     mHarness->Step();  // the logos: the sound bundles come in the second phase
     mPlayedAtStart = mDevice->Played().size();
-    mAudio->PlaySound(11);
+    mAudio->PlaySound(SoundType::Merge);
     EXPECT_EQ(Played(), 0u);
     EXPECT_TRUE(mAudio->audioClipDict.empty()) << "a missing clip is not kept";
     EXPECT_EQ(Sources(), 0);
     ASSERT_TRUE(mHarness->BootToGame());
-    mAudio->PlaySound(11);
+    mAudio->PlaySound(SoundType::Merge);
     EXPECT_EQ(Played(), 1u);
     EXPECT_EQ(mDevice->Played().back(), "audio_UI_Synthesis_01");
 }
