@@ -104,7 +104,16 @@ class ItemController : public IManager, public IBoard {
     void CreateBubbleByNewRow();
     void RandomItemSetToPropStar(const std::vector<Item*>& row);
     void AllFalldown();
+    // The milestone check: the normal game's 15 and 20s, or the daily game's targets.
     void CheckMergeTo20();
+    // The 15 screen, the first time a 15 is on the board in this game; true if shown.
+    bool ShowFifteenOnce();
+    // Normal game: the 15 screen once (the 20s wait), else every 20 leaves the board.
+    void CheckNormalMilestones();
+    // The first 20 unlocks the daily mode.
+    void UnlockDailyMode();
+    // Daily game: the 15 screen once, and every piece of the day's target leaves.
+    void CheckDailyTargets();
     // The board's non-bubble pieces with that number, in list order.
     static std::vector<Item*> PiecesOf(int number);
     // 20s in a normal game, the day's target pieces in a daily one.

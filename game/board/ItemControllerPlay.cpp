@@ -256,65 +256,77 @@ bool ItemController::HasMilestonePieces() const {
 }
 
 void ItemController::CheckMergeTo20() {
-    RuntimeParam& rp = RuntimeParam::GetInstance();
-    if (!rp.DailyIsUnLock()) {
+    if (!RuntimeParam::GetInstance().DailyIsUnLock()) {
         SDKManager::SendTGAUserProperties("unlock", "0");
     }
-    auto piecesOf = [](int number) { return PiecesOf(number); };
-    const bool has15 = !piecesOf(15).empty();
-    std::weak_ptr<int> alive = mAlive;
-    if (!IsDaily()) {
-        if (has15 && mCanShow15UI) {
-            mCanShow15UI = false;
-            if (mUiManager != nullptr) {
-                mUiManager->ShowMiddleUI(15, true);
-            }
-            board::Model().SaveItemData();
-            return;
-        }
-        std::vector<Item*> twenties = piecesOf(20);
-        if (twenties.empty()) {
-            return;
-        }
-        if (!rp.DailyIsUnLock()) {
-            SDKManager::SendTGAUserProperties("unlock", "1");
-            SDKManager::SendTGAEvent("gga_daily_unlock");
-            rp.SetDailyIsUnLock(true);
-            rp.SetDailyStartTutorial(true);
-        }
-        std::vector<int> cells;
-        RemoveItemsToCollect(twenties, cells);
-        CheckRemoveBubble();
-        DropSelectedAndClear();
-        FlyCopies(
-            cells, "Block_20",
-            [this] {
-                RuntimeParam& r = RuntimeParam::GetInstance();
-                r.SetNow20Count(record::Incremented(r.Now20Count()));
-                if (mUiManager != nullptr) {
-                    mUiManager->SetScore(r.NowScore);
-                }
-            },
-            [this] {
-                mAfterFalldown = true;
-                if (mCanShow20UI) {
-                    mCanShow20UI = false;
-                    if (mUiManager != nullptr) {
-                        mUiManager->ShowMiddleUI(20, true);
-                    }
-                    board::Model().SaveItemData();
-                }
-            });
+    if (IsDaily()) {
+        CheckDailyTargets();
+    } else {
+        CheckNormalMilestones();
+    }
+}
+
+bool ItemController::ShowFifteenOnce() {
+    if (!mCanShow15UI || PiecesOf(15).empty()) {
+        return false;
+    }
+    mCanShow15UI = false;
+    if (mUiManager != nullptr) {
+        mUiManager->ShowMiddleUI(15, true);
+    }
+    return true;
+}
+
+void ItemController::CheckNormalMilestones() {
+    if (ShowFifteenOnce()) {
+        board::Model().SaveItemData();
+        return;  // the 20s wait for the next check
+    }
+    std::vector<Item*> twenties = PiecesOf(20);
+    if (twenties.empty()) {
         return;
     }
-    if (has15 && mCanShow15UI) {
-        mCanShow15UI = false;
-        if (mUiManager != nullptr) {
-            mUiManager->ShowMiddleUI(15, true);
-        }
+    UnlockDailyMode();
+    std::vector<int> cells;
+    RemoveItemsToCollect(twenties, cells);
+    CheckRemoveBubble();
+    DropSelectedAndClear();
+    FlyCopies(
+        cells, "Block_20",
+        [this] {
+            RuntimeParam& r = RuntimeParam::GetInstance();
+            r.SetNow20Count(record::Incremented(r.Now20Count()));
+            if (mUiManager != nullptr) {
+                mUiManager->SetScore(r.NowScore);
+            }
+        },
+        [this] {
+            mAfterFalldown = true;
+            if (mCanShow20UI) {
+                mCanShow20UI = false;
+                if (mUiManager != nullptr) {
+                    mUiManager->ShowMiddleUI(20, true);
+                }
+                board::Model().SaveItemData();
+            }
+        });
+}
+
+void ItemController::UnlockDailyMode() {
+    RuntimeParam& rp = RuntimeParam::GetInstance();
+    if (rp.DailyIsUnLock()) {
+        return;
     }
+    SDKManager::SendTGAUserProperties("unlock", "1");
+    SDKManager::SendTGAEvent("gga_daily_unlock");
+    rp.SetDailyIsUnLock(true);
+    rp.SetDailyStartTutorial(true);
+}
+
+void ItemController::CheckDailyTargets() {
+    ShowFifteenOnce();
     const int target = RuntimeParam::dailyTargetNumber;
-    std::vector<Item*> targets = piecesOf(target);
+    std::vector<Item*> targets = PiecesOf(target);
     if (!targets.empty()) {
         std::vector<int> cells;
         RemoveItemsToCollect(targets, cells);
@@ -337,6 +349,7 @@ void ItemController::CheckMergeTo20() {
             });
     } else if (RuntimeParam::dailyNowCount > 0 &&
                RuntimeParam::dailyNowCount >= RuntimeParam::dailyTargetCount) {
+        // A continued daily game that already meets its target.
         if (mUiManager != nullptr) {
             mUiManager->ShowMiddleUI(target, false);
         }

@@ -65,7 +65,17 @@ RuntimeParam::RuntimeParam() {
     RewardState = -1;
 }
 
+// Init, in the order of its three parts: the stored values, the day counting, the
+// start-up properties and login events; then the colours and the board layout.
 void RuntimeParam::Init() {
+    LoadValues();
+    CountDays();
+    SendLoginEvents();
+    InitColors();
+    InitItemPos(engine::Input::ScreenWidth(), engine::Input::ScreenHeight());
+}
+
+void RuntimeParam::LoadValues() {
     // 1. daily counters
     mDailyCompleteCount = ReadInt(UserData::KeyDailyTimeEvent);
     mDailyStartCount = ReadInt(UserData::KeyDailyStartCount);
@@ -120,7 +130,9 @@ void RuntimeParam::Init() {
     if (ReadInt(UserData::KeyRandomTest) == 0) {
         SetRandomTestNum(engine::Random::Range(1, 5));
     }
+}
 
+void RuntimeParam::CountDays() {
     // 5. today, local time
     engine::DateTime now = engine::Clock::LocalNow();
     mStartTime = now.ToString();
@@ -141,9 +153,11 @@ void RuntimeParam::Init() {
         SetDayCount(record::Incremented(mDayCount));
     }
 
-    // 7.
+    // 7. the first day, as stored
     mFirstDay = ReadInt(UserData::KeyFirstDay);
+}
 
+void RuntimeParam::SendLoginEvents() {
     // 8. start-up properties
     IAnalytics& analytics = seams::Analytics();
     analytics.SendTGAPublicProperties("channel", "Android");
@@ -151,7 +165,7 @@ void RuntimeParam::Init() {
     analytics.SendTGAUserProperties("gga_last_login", mStartTime);
     analytics.SendTGAUserProperties("gamedays", std::to_string(mDayCount));
 
-    // 9.
+    // 9. the very first start
     if (IsFirstDay) {
         analytics.SendTGAEvent("gga_first_login", std::nullopt, std::nullopt);
         analytics.SendFirebaseEvent("gga_first_login", std::nullopt, std::nullopt);
@@ -166,10 +180,6 @@ void RuntimeParam::Init() {
         later.SendTGAEvent("gga_game_login", keys, values);
         later.SendFirebaseEvent("gga_game_login", keys, values);
     });
-
-    // 11.
-    InitColors();
-    InitItemPos(engine::Input::ScreenWidth(), engine::Input::ScreenHeight());
 }
 
 // ---- setters

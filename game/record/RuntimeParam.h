@@ -137,6 +137,11 @@ class RuntimeParam {
   private:
     RuntimeParam();
     void Init();
+    // Init's parts: the stored values (and the A/B group drawn once); today and the day
+    // counting; the start-up properties, the first login and the login event 5 s in.
+    void LoadValues();
+    void CountDays();
+    void SendLoginEvents();
     engine::Vec3 CellCentre(int col, int row) const;
 
     int mBestScore = 0;
