@@ -16,6 +16,8 @@ set(PLONKIT_APP_ID "1000000001" CACHE STRING "Numeric store application id")
 set(PLONKIT_STORE_URL "https://play.google.com/store/apps/details?id=com.plonkit.game" CACHE STRING "Store page address")
 set(PLONKIT_SUPPORT_EMAIL "support@plonkit.invalid" CACHE STRING "Support mail address")
 set(PLONKIT_PRIVACY_EMAIL "privacy@plonkit.invalid" CACHE STRING "Privacy mail address")
+set(PLONKIT_TERMS_URL "https://plonkit.invalid/terms.html" CACHE STRING "Terms-of-service page address")
+set(PLONKIT_PRIVACY_URL "https://plonkit.invalid/privacy.html" CACHE STRING "Privacy-policy page address")
 set(PLONKIT_VERSION_CODE "100" CACHE STRING "Integer version code")
 set(PLONKIT_VERSION_NAME "${PROJECT_VERSION}" CACHE STRING "Version name")
 # Native services accounts (leaderboards, analytics, advertising): placeholder ids; a build

@@ -86,6 +86,10 @@ bool Alive(const std::weak_ptr<void>& w) {
 }
 
 bool Contains(Node* node, const Affine& world, Vec3 point) {
+    // A node scaled to nothing (a pop-in at its start) covers no point at all.
+    if (world.a * world.d - world.b * world.c == 0.0f) {
+        return false;
+    }
     Vec2 p = world.Inverse().Apply({point.x, point.y});
     Vec2 size = node->Size();
     Vec2 pivot = node->Pivot();

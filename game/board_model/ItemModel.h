@@ -105,6 +105,9 @@ class ItemModel : public IItemModel {
     // Stops the writer after a last write of what is pending (registered as a quit
     // handler). Later requests are kept in memory only.
     void Shutdown();
+    // Stops the writer without writing what is pending (the player's data is being
+    // deleted); later requests are kept in memory only.
+    void Discard() { mWriter.Abandon(); }
     // Writes what is pending now rather than at the next wake-up (the app goes to the
     // background); does not wait for the write.
     void WriteSoon() { mWriter.Poke(); }

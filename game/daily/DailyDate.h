@@ -66,6 +66,9 @@ class DailyDate {
 
     // Stops the writer after a last write of what is pending (a quit handler).
     void Shutdown();
+    // Stops the writer without writing what is pending (the player's data is being
+    // deleted); later changes stay in memory.
+    void Discard() { mWriter.Abandon(); }
     // Writes what is pending now rather than at the next wake-up (the app goes to the
     // background); does not wait for the write.
     void WriteSoon() { mWriter.Poke(); }

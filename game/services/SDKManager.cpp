@@ -23,6 +23,8 @@
 const char* const SDKManager::BundleID = services_settings::kBundleId;
 const char* const SDKManager::AppID_Android = services_settings::kAppId;
 const char* const SDKManager::StoreURL_Android = services_settings::kStoreUrl;
+const char* const SDKManager::TermsOfServiceURL = services_settings::kTermsUrl;
+const char* const SDKManager::PrivacyPolicyURL = services_settings::kPrivacyUrl;
 const char* const SDKManager::RankID_Score_Android = services_settings::kRankScoreAndroid;
 const char* const SDKManager::RankID_20Coun_Android = services_settings::kRank20CountAndroid;
 const char* const SDKManager::RankID_DailyChallenge_Android = services_settings::kRankDailyAndroid;

@@ -68,6 +68,9 @@ class SDKManager {
     static const char* const BundleID;
     static const char* const AppID_Android;
     static const char* const StoreURL_Android;
+    // The pages the pause dialog opens in the browser.
+    static const char* const TermsOfServiceURL;
+    static const char* const PrivacyPolicyURL;
     static const char* const RankID_Score_Android;
     static const char* const RankID_20Coun_Android;
     static const char* const RankID_DailyChallenge_Android;

@@ -109,6 +109,11 @@ void GameFacade::AddManager(const std::string& key, IManager* manager) {
 
 void GameFacade::Update() {
     for (size_t i = 0; i < mManagerArray.size(); ++i) {
+        // Once the game quits no manager runs again (after a deletion of the player's
+        // data a write-through setter would fill the store anew).
+        if (engine::Application::QuitRequested()) {
+            return;
+        }
         IManager* m = mManagerArray[i].second;
         if (m->IsInit()) {
             m->Update();

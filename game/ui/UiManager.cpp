@@ -12,6 +12,15 @@
 #include "engine/input/Input.h"
 #include "record/RuntimeParam.h"
 #include "services/SDKManager.h"
+#include "ui/ContinueUI.h"
+#include "ui/InfoUI.h"
+#include "ui/InternetOffUI.h"
+#include "ui/NewGameUI.h"
+#include "ui/PauseUI.h"
+#include "ui/QuitUI.h"
+#include "ui/RateUI.h"
+#include "ui/SettingUI.h"
+#include "ui/SoftPauseUI.h"
 
 namespace {
 UiManager::Registrar& RegistrarSlot() {
@@ -54,22 +63,22 @@ std::unique_ptr<IUiBase> Make(UiManager* m) {
 const std::vector<UiManager::LayerRow>& UiManager::LayerTable() {
     // A row's layer class is filled in when the class exists; until then it is nullptr.
     static const std::vector<LayerRow> kTable = {
-        {UIType::InternetOffUI, true, true, nullptr},
+        {UIType::InternetOffUI, true, true, &Make<InternetOffUI>},
         {UIType::GameUI, false, false, nullptr},
         {UIType::OverUI, false, true, nullptr},
-        {UIType::PauseUI, true, true, nullptr},
+        {UIType::PauseUI, true, true, &Make<PauseUI>},
         {UIType::HomeUI, false, true, nullptr},
         {UIType::Show20UI, true, true, nullptr},
-        {UIType::ContinueUI, false, true, nullptr},
-        {UIType::NewGameUI, false, true, nullptr},
-        {UIType::QuitUI, true, true, nullptr},
-        {UIType::SoftPauseUI, false, true, nullptr},
-        {UIType::RateUI, false, false, nullptr},
+        {UIType::ContinueUI, false, true, &Make<ContinueUI>},
+        {UIType::NewGameUI, false, true, &Make<NewGameUI>},
+        {UIType::QuitUI, true, true, &Make<QuitUI>},
+        {UIType::SoftPauseUI, false, true, &Make<SoftPauseUI>},
+        {UIType::RateUI, false, false, &Make<RateUI>},
         {UIType::ProtoColUI, false, true, nullptr},
         {UIType::PropMaskUI, false, true, nullptr},
         {UIType::PropUI, false, false, nullptr},  // pauses while its power-up tutorial runs
-        {UIType::SettingUI, true, false, nullptr},
-        {UIType::InfoUI, true, false, nullptr},
+        {UIType::SettingUI, true, false, &Make<SettingUI>},
+        {UIType::InfoUI, true, false, &Make<InfoUI>},
         {UIType::DailyPlayUI, true, false, nullptr},
         {UIType::DailyRankUI, true, false, nullptr},
         {UIType::DailyChallengeTrophy, true, false, nullptr},
@@ -192,13 +201,6 @@ void UiManager::Update() {
         RuntimeParam::NowGameType = GameType::Normal;
         rp.NowDifficult = 0;
         seams::Flow().SetState(GameStateType::Replay);
-    }
-    // While no revive offer is registered, R watches the revive video when the game
-    // offers one.
-    if (!rp.IsLoading && engine::Input::GetKeyDown(debug_keys::WatchVideo) &&
-        GetLayer(UIType::ContinueUI) == nullptr &&
-        seams::Flow().CurrentState() == GameStateType::Revive && rp.RewardState == -1) {
-        seams::Ads().ShowReward(RewardType::Revive);
     }
     if (mCanShowProtocolUI && rp.IsGetGDPRCallBack && rp.IsAttCanCallGDPR) {
         mCanShowProtocolUI = false;

@@ -10,6 +10,7 @@ void PeriodicWriter::Start(int periodMs, Pass pass) {
     std::lock_guard lock(mMutex);
     mPass = std::move(pass);
     mStop = false;
+    mSkipLast = false;
     mPoke = false;
     mRunning = true;
 #ifndef __EMSCRIPTEN__
@@ -44,6 +45,22 @@ void PeriodicWriter::Stop() {
 #ifdef __EMSCRIPTEN__
     RunPassHere(true);
 #endif
+    Join();
+}
+
+void PeriodicWriter::Abandon() {
+    {
+        std::lock_guard lock(mMutex);
+        if (!mRunning) {
+            return;
+        }
+        mStop = true;
+        mSkipLast = true;
+    }
+    Join();
+}
+
+void PeriodicWriter::Join() {
     mWake.notify_all();
     if (mThread.joinable()) {
         mThread.join();
@@ -95,6 +112,9 @@ void PeriodicWriter::Loop() {
     while (true) {
         mWake.wait_until(lock, next, [&] { return mStop || mPoke; });
         const bool last = mStop;
+        if (last && mSkipLast) {
+            break;
+        }
         mPoke = false;
         mInPass = true;
         lock.unlock();

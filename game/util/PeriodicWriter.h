@@ -23,6 +23,9 @@ class PeriodicWriter {
     void Start(int periodMs, Pass pass);
     // Wakes the thread for a last pass and waits until it has ended. Safe to call twice.
     void Stop();
+    // Ends the thread without a last pass (a pass under way finishes first); later Stop
+    // calls do nothing. For data that is being deleted.
+    void Abandon();
     bool Running() const;
 
     // Milliseconds between passes (at least 1); takes effect from the next sleep.
@@ -41,6 +44,7 @@ class PeriodicWriter {
 #ifdef __EMSCRIPTEN__
     void RunPassHere(bool last);
 #endif
+    void Join();
 
     Pass mPass;
     std::atomic<int> mPeriodMs{1000};
@@ -49,6 +53,7 @@ class PeriodicWriter {
     std::condition_variable mPassDone;
     bool mRunning = false;
     bool mStop = false;
+    bool mSkipLast = false;
     bool mPoke = false;
     bool mInPass = false;
     uint64_t mPasses = 0;

@@ -117,6 +117,22 @@ TEST_F(InputTest, LaterInTreeOrderIsOnTop) {
     EXPECT_EQ(Of("over"), (Strings{"enter", "exit"})) << "the parent is under the finger too";
 }
 
+TEST_F(InputTest, ANodeScaledToNothingTakesNoTouch) {
+    Node* canvas = MakeCanvas("UICanvas", 0);
+    MakeBox(canvas, "under", 0, 0);
+    Node* grows = MakeBox(canvas, "grows", 300, 0);
+    grows->SetLocalScale({0.0f, 0.0f, 1.0f});
+    Tap(0, 0);
+    EXPECT_EQ(Of("under"), (Strings{"enter", "down", "up", "click", "exit"}));
+    EXPECT_TRUE(Of("grows").empty()) << "far from its place and with no size";
+    Log_().clear();
+    Tap(300, 0);
+    EXPECT_TRUE(Of("grows").empty()) << "not even at its own place";
+    grows->SetLocalScale({0.5f, 0.5f, 1.0f});
+    Tap(300, 0);
+    EXPECT_EQ(Of("grows"), (Strings{"enter", "down", "up", "click", "exit"}));
+}
+
 struct CanvasCase {
     const char* label;
     int firstOrder;
