@@ -1,0 +1,120 @@
+// The menus, dialogs and the revive offer on the real game, headless:
+//   BM_CreateAndFirstShow/<layer>  a layer's first show: its template made under the UI
+//                                  canvas, its children found, its texts set, its pop-in
+//                                  started (budget: 8 ms each)
+//   BM_ReviveOfferFrameStep        one frame step of the shown revive offer in the steady
+//                                  state; the counter allocs_per_step must stay 0
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/IUiBase.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/scene/Node.h"
+#include "harness/GameHarness.h"
+#include "record/RuntimeParam.h"
+#include "shell/GameFacade.h"
+#include "ui/ContinueUI.h"
+#include "ui/InfoUI.h"
+#include "ui/InternetOffUI.h"
+#include "ui/NewGameUI.h"
+#include "ui/PauseUI.h"
+#include "ui/QuitUI.h"
+#include "ui/RateUI.h"
+#include "ui/SettingUI.h"
+#include "ui/SoftPauseUI.h"
+#include "ui/UiManager.h"
+
+namespace {
+std::atomic<long> gAllocs{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    gAllocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n == 0 ? 1 : n)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// One booted game for the whole program (the tutorial done, play under way).
+GameHarness& Game() {
+    static std::unique_ptr<GameHarness> h;
+    if (!h) {
+        engine::Log::SetEcho(false);
+        HarnessConfig cfg;
+        cfg.storeSets.push_back({"turorial", "1"});
+        h = std::make_unique<GameHarness>(cfg);
+        h->BootToGame(60 * 3600);
+        h->Step(10);
+    }
+    return *h;
+}
+
+template <class T>
+void BM_CreateAndFirstShow(benchmark::State& state) {
+    GameHarness& h = Game();
+    UiManager* ui = h.Facade()->uiManager();
+    for (auto _ : state) {
+        auto layer = std::make_unique<T>(ui);
+        layer->ShowLayer();
+        benchmark::DoNotOptimize(layer->Root());
+        state.PauseTiming();
+        if (!layer->IsShow()) {
+            state.SkipWithError("the layer could not be created");
+            break;
+        }
+        engine::Node::Destroy(layer->Root());
+        layer.reset();
+        h.Step();  // the destroyed root goes, the pop-in's tweens with it
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, PauseUI)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, SettingUI)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, RateUI)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, QuitUI)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, InfoUI)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, InternetOffUI)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, SoftPauseUI)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, ContinueUI)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, NewGameUI)->Unit(benchmark::kMillisecond);
+
+void BM_ReviveOfferFrameStep(benchmark::State& state) {
+    GameHarness& h = Game();
+    UiManager* ui = h.Facade()->uiManager();
+    ui->ShowLayer(UIType::ContinueUI);
+    h.Step(200);  // the pop-in has ended
+    auto* offer = ui->GetLayerAs<ContinueUI>(UIType::ContinueUI);
+    // Time stands still: the countdown runs its whole path but never ends the game.
+    engine::Time::SetTimeScale(0.0f);
+    long allocs = 0;
+    for (auto _ : state) {
+        const long before = gAllocs.load(std::memory_order_relaxed);
+        offer->Update();
+        allocs += gAllocs.load(std::memory_order_relaxed) - before;
+    }
+    engine::Time::SetTimeScale(1.0f);
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    ui->HideLayer(UIType::ContinueUI);
+}
+BENCHMARK(BM_ReviveOfferFrameStep);
+
+}  // namespace
+
+BENCHMARK_MAIN();
