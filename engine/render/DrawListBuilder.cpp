@@ -683,8 +683,8 @@ void DrawListBuilder::DrawText(Node& node, Text& text, const Affine& m, float al
     if (text.text.empty() || text.fontSize <= 0) {
         return;
     }
-    if (mClip.Intersect(ScreenBox(node, m)).Empty()) {
-        return;  // a text wholly outside its clip is neither drawn nor listed
+    if (mText == nullptr && mClip.Intersect(ScreenBox(node, m)).Empty()) {
+        return;  // listed without a picture: its rectangle tells whether it would show
     }
     Material* mat = text.GetMaterial();
     Color c = mat != nullptr ? Mul(text.color, mat->color) : text.color;

@@ -830,6 +830,23 @@ TEST_F(DrawListTest, TextOutlineIsDrawnFirstAndReachesBeyondTheFill) {
     EXPECT_EQ(f[0].y, std::floor(f[0].y));
 }
 
+// A text's picture may reach past its rectangle: with a rasterizer the picture decides.
+TEST_F(DrawListTest, ClippedTextsAreKeptByTheirPictureNotTheirRectangle) {
+    FakeText fake;  // pictures of 200 x 50 pixels
+    mBuilder.SetTextRasterizer(&fake);
+    Node* window = Add("window", {0, 0}, {400, 400});  // y -200..200
+    window->AddComponent<ClipRect>();
+    Node* reaching = Add("reaching", {0, 215}, {20, 20}, window);  // picture 190..240
+    reaching->AddComponent<Text>()->text = "in";
+    Node* away = Add("away", {0, 400}, {20, 20}, window);  // picture 375..425
+    away->AddComponent<Text>()->text = "out";
+    Build();
+    const DrawItem& kept = ItemOf(reaching);
+    EXPECT_NEAR(mList.VisibleArea(kept), 200.0f * 10.0f, 1.0f) << "its lowest 10 rows show";
+    EXPECT_EQ(mList.FindItem(away), nullptr);
+    EXPECT_EQ(mList.indices.size(), 6u) << "the text cut away leaves no triangles";
+}
+
 TEST_F(DrawListTest, TextsWithoutARasterizerAreListedWithoutTriangles) {
     Node* n = Add("label", {0, 0}, {400, 100});
     n->AddComponent<Text>()->text = "Loading";
