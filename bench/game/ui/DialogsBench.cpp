@@ -31,21 +31,77 @@
 #include "ui/SoftPauseUI.h"
 #include "ui/UiManager.h"
 
+// ---- allocation counting (every allocation of the program)
+
 namespace {
 std::atomic<long> gAllocs{0};
-}  // namespace
 
-void* operator new(std::size_t n) {
+void* Allocate(std::size_t n) {
     gAllocs.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n == 0 ? 1 : n)) {
         return p;
     }
     throw std::bad_alloc();
 }
+void* AllocateAligned(std::size_t n, std::align_val_t a) {
+    gAllocs.fetch_add(1, std::memory_order_relaxed);
+    std::size_t align = static_cast<std::size_t>(a);
+    std::size_t size = (n + align - 1) / align * align;
+    if (void* p = std::aligned_alloc(align, size == 0 ? align : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return AllocateAligned(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return AllocateAligned(n, a);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
 
@@ -71,7 +127,7 @@ void BM_CreateAndFirstShow(benchmark::State& state) {
     UiManager* ui = h.Facade()->uiManager();
     for (auto _ : state) {
         auto layer = std::make_unique<T>(ui);
-        layer->ShowLayer();
+        static_cast<IUiBase&>(*layer).ShowLayer();  // the base show (InfoUI adds its own)
         benchmark::DoNotOptimize(layer->Root());
         state.PauseTiming();
         if (!layer->IsShow()) {
