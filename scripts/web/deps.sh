@@ -3,7 +3,8 @@
 #   scripts/web/deps.sh <web build folder>
 # Sources land in <folder>/src, the libraries in <folder>/prefix. Each library is rebuilt
 # only when its recipe (scripts/web/libs/<name>.sh), its source version, the compiler or a
-# library it needs has changed; otherwise this takes a second and needs no network.
+# library it needs has changed; otherwise this takes a second and needs no network. A
+# source package is fetched once: remove <folder>/src/<package> to take Debian's newest.
 #
 # apt gets a source list of its own under <folder>/apt: the machine's lists, caches and
 # settings stay as they are (they need no source entries).
@@ -59,7 +60,9 @@ deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
 deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
 LIST
   echo "deps: reading Debian's source index" >&2
-  apt-get "${APT_OPTS[@]}" -qq update >&2
+  # One unreachable archive need not stop the others; a package that cannot be fetched
+  # fails below with apt's own message.
+  apt-get "${APT_OPTS[@]}" -qq update >&2 || echo "deps: the source index is incomplete" >&2
   touch "$apt_stamp"
 }
 
