@@ -37,9 +37,10 @@ add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-corou
 
 # plonkit_web_exceptions(): this emscripten has no WebAssembly exception handling, and
 # code compiled without -fexceptions never catches. Every C++ file of the project that
-# has a try block gets -fexceptions (JavaScript-based, slower, so not everything); call
-# once, after all targets exist. A file that gains its first try block is seen at the
-# next configure, which any change of a C++ file brings about here.
+# has a try block, or a coroutine (whose body catches for its promise), gets -fexceptions
+# (JavaScript-based, slower, so not everything); call once, after all targets exist. A
+# file that gains its first one is seen at the next configure, which any change of a C++
+# file brings about here.
 function(plonkit_web_exceptions)
   set(dirs ${CMAKE_SOURCE_DIR})
   set(seen)
@@ -64,7 +65,7 @@ function(plonkit_web_exceptions)
         endif()
         set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
         file(READ ${source} text)
-        if(text MATCHES "(^|[^A-Za-z0-9_])try[ \t\r\n]*{")
+        if(text MATCHES "(^|[^A-Za-z0-9_])(try[ \t\r\n]*{|co_await|co_yield|co_return)")
           set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY
                        COMPILE_OPTIONS -fexceptions)
           list(APPEND seen ${source})
@@ -74,7 +75,7 @@ function(plonkit_web_exceptions)
   endwhile()
   list(REMOVE_DUPLICATES seen)
   list(LENGTH seen count)
-  message(STATUS "Web build: ${count} C++ files with try blocks get -fexceptions")
+  message(STATUS "Web build: ${count} C++ files with try blocks or coroutines get -fexceptions")
 endfunction()
 
 # plonkit_web_page(<executable>): links the game as the page's module with its data.
