@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,11 +106,26 @@ class Dialogs : public ::testing::Test {
         mHarness->PressBack();
         mHarness->Step();
     }
+    // The node at a path under UICanvas. A missing one throws, which fails the test with
+    // the path instead of dereferencing nothing.
     engine::Node* NodeAt(const std::string& layerAndPath) {
-        return engine::World::Get().Find("UICanvas/" + layerAndPath);
+        engine::Node* n = engine::World::Get().Find("UICanvas/" + layerAndPath);
+        if (n == nullptr) {
+            throw std::runtime_error("no node at UICanvas/" + layerAndPath);
+        }
+        return n;
+    }
+    // A component of the node at a path; throws like NodeAt when there is none.
+    template <class T>
+    T* ComponentAt(const std::string& layerAndPath) {
+        T* c = NodeAt(layerAndPath)->GetComponent<T>();
+        if (c == nullptr) {
+            throw std::runtime_error("no such component at UICanvas/" + layerAndPath);
+        }
+        return c;
     }
     std::string TextAt(const std::string& layerAndPath) {
-        engine::Node* n = NodeAt(layerAndPath);
+        engine::Node* n = engine::World::Get().Find("UICanvas/" + layerAndPath);
         auto* t = n != nullptr ? n->GetComponent<engine::Text>() : nullptr;
         return t != nullptr ? t->text : "<no text at " + layerAndPath + ">";
     }
@@ -245,7 +261,7 @@ TEST_F(Dialogs, PauseSoundOffThenHome) {
     EXPECT_EQ(TextAt("PauseUI/SoundBtn/onoff"), "OFF");
     EXPECT_EQ(NodeAt("PauseUI/SoundBtn/onoff")->LocalPosition().x, 35.0f);
     EXPECT_EQ(NodeAt("PauseUI/SoundBtn/Image1")->LocalPosition().x, -68.0f) << "knob left";
-    EXPECT_EQ(NodeAt("PauseUI/SoundBtn")->GetComponent<engine::Image>()->SpriteName(), "img_off");
+    EXPECT_EQ(ComponentAt<engine::Image>("PauseUI/SoundBtn")->SpriteName(), "img_off");
     EXPECT_EQ(TextAt("PauseUI/ShakeBtn/onoff"), "ON") << "vibration untouched";
     ASSERT_TRUE(Tap("PauseUI/ContinueBtn"));
     EXPECT_FALSE(Shown(UIType::PauseUI));
@@ -533,7 +549,7 @@ TEST_F(Revive, CountdownEndsTheGameAfterTenSeconds) {
     H().SetPaused(false);
     Ui().HideLayer(UIType::SoftPauseUI);
     Ui().HideLayer(UIType::NewGameUI);
-    const float fill = NodeAt("ContinueUI/Image")->GetComponent<engine::Image>()->fillAmount;
+    const float fill = ComponentAt<engine::Image>("ContinueUI/Image")->fillAmount;
     EXPECT_NEAR(fill, left / 10.0f, 0.01f);
     EXPECT_TRUE(H().StepUntil([&] { return !Shown(UIType::ContinueUI); }, 60 * 10));
     EXPECT_EQ(State(), GameStateType::Over);

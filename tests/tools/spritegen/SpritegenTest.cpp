@@ -784,6 +784,15 @@ TEST(Spritegen, DrawsTheSameEveryTime) {
     }
 }
 
+// An asset's "gen" field, or "" (read through a reference: g++ -O3 flags json::value).
+std::string GenOf(const nlohmann::json& asset) {
+    if (!asset.is_object() || !asset.contains("gen")) {
+        return "";
+    }
+    const nlohmann::json& gen = asset.at("gen");
+    return gen.is_string() ? gen.get<std::string>() : "";
+}
+
 // A sprite the generator draws but no bundle packs is missing at run time: the game's lookup
 // by name yields nothing and the screen shows a hole.
 TEST(Spritegen, EverySpriteIsPackedOnce) {
@@ -794,14 +803,14 @@ TEST(Spritegen, EverySpriteIsPackedOnce) {
     std::set<std::string> inScenes;
     for (const auto& bundle : bundles["bundles"]) {
         for (const auto& asset : bundle["assets"]) {
-            if (asset.value("gen", "") == "sprites") {
+            if (GenOf(asset) == "sprites") {
                 ++packed[asset["name"].get<std::string>()];
             }
         }
     }
     for (const auto& scene : bundles["scenes"]) {
         for (const auto& asset : scene["assets"]) {
-            if (asset.value("gen", "") == "sprites") {
+            if (GenOf(asset) == "sprites") {
                 inScenes.insert(asset["name"].get<std::string>());
             }
         }

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <ostream>
 #include <sstream>
@@ -132,7 +131,9 @@ class DesktopBackendTest : public EngineTest {
     }
     static std::string Contents(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
     }
     int LoggedTimes(const std::string& part) {
         int n = 0;
@@ -305,8 +306,7 @@ TEST_P(UnreadableLeaderboard, IsKeptAsideAndTheGameStartsEmpty) {
     mBackend->Flush();
     auto aside = FilesStartingWith(std::string(DesktopBackend::kLeaderboardFile) + ".corrupt-");
     ASSERT_EQ(aside.size(), 1u) << "the unreadable file is kept under another name";
-    std::ifstream in(aside[0], std::ios::binary);
-    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string kept = Contents(aside[0]);
     EXPECT_EQ(kept, bytes) << "kept as it was";
     json now = json::parse(std::ifstream(mDir / DesktopBackend::kLeaderboardFile));
     EXPECT_EQ(now["boards"]["daily"][0]["score"], 50) << "the new scores in a new file";
@@ -362,8 +362,7 @@ TEST_P(PlantedLinkTest, IsNotWrittenThrough) {
         Call("sbScTC", {int32_t(60), std::string("daily")});
     }
     mBackend->Flush();
-    std::ifstream in(victim, std::ios::binary);
-    std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string now = Contents(victim);
     EXPECT_EQ(now, original) << "written through the link " << c.linkName;
     std::error_code ec;
     fs::remove(victim, ec);
@@ -691,7 +690,9 @@ TEST_F(DesktopBackendTest, InterstitialIsATopOverlayThatCatchesTouchesAndThenClo
     Call("shIG");
     Node* overlay = mBackend->OverlayNode();
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->GetComponent<Canvas>()->sortingOrder, AdOverlay::kSortingOrder);
+    auto* canvas = overlay->GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->sortingOrder, AdOverlay::kSortingOrder);
     EXPECT_EQ(ResultInt(Call("iCSIG")), 0) << "not ready while one shows";
     Frames(1);
     Node* hit = RaycastTop({270.0f, 100.0f});
