@@ -712,4 +712,40 @@ TEST_F(Dialogs, DeletingThePlayersDataLeavesNothingAndQuits) {
     EXPECT_FALSE(std::filesystem::exists(daily->LevelPath()));
 }
 
+// ---- going to the background over the real layers
+
+TEST_F(Dialogs, BackgroundDuringPlayLeavesTheTapToContinueCover) {
+    Boot();
+    StartGame();
+    H().SetPaused(true);
+    H().Step();
+    EXPECT_TRUE(Shown(UIType::SoftPauseUI));
+    EXPECT_TRUE(Ui().IsPause());
+    H().SetPaused(false);
+    H().Step(30);
+    H().Press({540.0f, 1500.0f});
+    H().Release({540.0f, 1500.0f});
+    H().Step();
+    EXPECT_FALSE(Shown(UIType::SoftPauseUI)) << "a tap takes it away";
+    // Away with the home key: the new-game question instead.
+    H().Facade()->SetIsAndroidClickHome(true);
+    H().SetPaused(true);
+    H().Step();
+    EXPECT_TRUE(Shown(UIType::NewGameUI));
+    EXPECT_FALSE(Shown(UIType::SoftPauseUI));
+    H().SetPaused(false);
+    H().Step();
+    EXPECT_FALSE(H().Facade()->IsAndroidClickHome());
+    // Over a dialog of the pause list nothing new comes.
+    H().Step(120);
+    ASSERT_TRUE(Tap("NewGameUI/ContinueBtn"));
+    Ui().HideLayer(UIType::SoftPauseUI);
+    ShowSettled(UIType::PauseUI);
+    H().SetPaused(true);
+    H().Step();
+    EXPECT_FALSE(Shown(UIType::SoftPauseUI));
+    EXPECT_FALSE(Shown(UIType::NewGameUI));
+    H().SetPaused(false);
+}
+
 }  // namespace
