@@ -64,16 +64,19 @@ void ItemController::Update() {
         }
     }
     if (IsItemAllIdle()) {
+        // Under a covering layer a due row is kept, not raised: it could end the game
+        // under the pause dialog. It rises on the first settled frame after.
+        const bool rowDue = mCanCreateRowItems && !seams::Layers().IsPause();
         if (mAfterFalldown) {
             mAfterFalldown = false;
             AllFalldown();
             board::Model().SaveItemData();
-        } else if (mCanCreateRowItems && !HasMilestonePieces()) {
+        } else if (rowDue && !HasMilestonePieces()) {
             mCanCreateRowItems = false;
             seams::Layers().ResetProgress();
             RunCreateRowItems();
             board::Model().SaveItemData();
-        } else if (mAfterCheckMergeTo20 || mCanCreateRowItems) {
+        } else if (mAfterCheckMergeTo20 || rowDue) {
             // A due row waits for the milestone check while 20s (daily: targets) lie on
             // the board: one made in the top row must leave before the row can end the
             // game. The row comes on a later settled frame.

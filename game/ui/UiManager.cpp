@@ -13,6 +13,7 @@
 #include "record/RuntimeParam.h"
 #include "services/SDKManager.h"
 #include "ui/ContinueUI.h"
+#include "ui/GameUI.h"
 #include "ui/InfoUI.h"
 #include "ui/InternetOffUI.h"
 #include "ui/NewGameUI.h"
@@ -64,7 +65,7 @@ const std::vector<UiManager::LayerRow>& UiManager::LayerTable() {
     // A row's layer class is filled in when the class exists; until then it is nullptr.
     static const std::vector<LayerRow> kTable = {
         {UIType::InternetOffUI, true, true, &Make<InternetOffUI>},
-        {UIType::GameUI, false, false, nullptr},
+        {UIType::GameUI, false, false, &Make<GameUI>},
         {UIType::OverUI, false, true, nullptr},
         {UIType::PauseUI, true, true, &Make<PauseUI>},
         {UIType::HomeUI, false, true, nullptr},
@@ -312,9 +313,7 @@ engine::Vec3 UiManager::GetGameUIItemPos() {
     if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {
         return l->GetGameUIItemPos();
     }
-    // Without the HUD the collected pieces fly to the top centre of the screen.
-    engine::Vec2 canvas = engine::Input::CanvasSize();
-    return {0.0f, (canvas.y * 0.5f - 160.0f) / engine::Input::kUnitsPerWorld, 0.0f};
+    return {};
 }
 void UiManager::ProgressHideByTutorial() {
     if (auto* l = Created<GameUIOps>(this, UIType::GameUI)) {

@@ -83,7 +83,7 @@ uint64_t BoardDigest(GameHarness& h) {
 
 // A player by fixed rule, so that the script is the game's own input: when the board
 // rests, drag the lowest piece that has an equal partner toward it (else one column
-// over); a row rises every 6 s as the screen's timer would make it; a revive offer is
+// over); rows rise by the game screen's own timer; a revive offer is
 // taken (the desktop's rewarded video plays and answers from its thread); a lost game
 // is followed by a new one.
 class ScriptedPlayer {
@@ -115,11 +115,6 @@ class ScriptedPlayer {
         }
         mAsked = false;
         if (!f->itemController()->IsItemAllIdle()) {
-            return;
-        }
-        if (++mRowTimer >= 360) {
-            mRowTimer = 0;
-            f->CreateRowItems();
             return;
         }
         if (++mThink < 20) {
@@ -188,7 +183,6 @@ class ScriptedPlayer {
     engine::Vec2 mFrom;
     engine::Vec2 mTo;
     int mWait = 0;
-    int mRowTimer = 0;
     int mThink = 0;
     bool mAsked = false;
 };
@@ -229,53 +223,53 @@ const uint64_t kExpected[] = {
     0x200c3d99bf56a1bcull, 0xa60fae91ade49342ull, 0x139e42ae656c796aull,
     0x9cb000c715d5095aull, 0x50e1c1e838617b2dull, 0xb54dcb1d3d829b89ull,
     0x090a269a17c12f05ull, 0x7d3a0b97fd495b41ull, 0xe60930baa6f3ae9dull,
-    0xda186708f64fedf0ull, 0x35a6493113125dd5ull, 0x57e27fdc50bdcee6ull,
-    0x4c37a48b43efeb1aull, 0x083c28b67baa9549ull, 0xb39657bebbe0d810ull,
+    0xda186708f64fedf0ull, 0xb242bcc06b706e04ull, 0x32fea39945a606e8ull,
+    0xd083ce8ef47decbcull, 0x640714537ab83f0dull, 0xf9caf3c2316ae276ull,
     0x5da7a07e0177e7c4ull, 0xe2a34b51c5e35c00ull, 0xf91d8905c5719495ull,
-    0x483df931137c6591ull, 0xb70e871ee62929feull, 0xe84187cf816b1af2ull,
-    0x017de4e2b76d16a5ull, 0x1318e5366ec20efcull, 0x3e93c2f2a91b2198ull,
-    0xf0346debe624f5a4ull, 0xcfc4d4e1fb82f0e9ull, 0xc52bb2577794cb48ull,
-    0x4fd089f0affb65f4ull, 0x4f3780cbea38ff3bull, 0x7dee128882e85983ull,
-    0x745b7cf2c7214d00ull, 0x820532498b830394ull, 0x1f2602d8c18f37f8ull,
-    0xf5526fc6c2cec396ull, 0x97df765ec5bf7898ull, 0x1bff4252c37f8f04ull,
-    0x956ecc26d79c8d30ull, 0x941bbf444c5769ccull, 0x6563874e763d932full,
-    0xb82c99246bb8cbdbull, 0x283874fb91aeef37ull, 0x09ed5dc9f9244803ull,
-    0xbc9582d57251771full, 0x467ba12517540272ull, 0x6486f1c382338ca6ull,
-    0x331758d2f82137e7ull, 0x7fd28c9442090608ull, 0x32d4a5aeaae3e43bull,
-    0xe427906ac71ee457ull, 0x92506d35acf79b33ull, 0x3ebca8b2417abf6full,
-    0x29133170b0892ddaull, 0x486ef5b36d7c33e6ull, 0x63c14616d6ab90f2ull,
-    0xd7084b44de3f53deull, 0xb8307c8222e7e7f1ull, 0x3ddef93680281558ull,
-    0x0c94f01a91e53695ull, 0x95fd00c527fec061ull, 0x5576de30f6dc3365ull,
-    0x88ba21cbdf0888a8ull, 0x9595add032d6e034ull, 0x983b748deb02bdd0ull,
-    0x06c577f74f0ff35cull, 0xf2cabb29cb6145bfull, 0x3438ad7f6cc464aeull,
-    0x036055958608ab02ull, 0x24b776accaad6006ull, 0xeb6c899e0d53190bull,
-    0x2f1e22ad6c674d9full, 0x433fa99fa53d33d3ull, 0x163ed5d261fb8ca7ull,
-    0x943f7f20cce88c9bull, 0x31db9f1110f663acull, 0x775a4781ec7826f0ull,
-    0xefdde0b677cac334ull, 0xd0936622612d34d8ull, 0x5a7930667c82ab95ull,
-    0xc85ea43e21bab801ull, 0x664a9fb2e90309ddull, 0xedbb37643b190c89ull,
-    0xd02caa6d363a9dcaull, 0xbe6513c49cefa0b6ull, 0x8982be2aabf391d2ull,
-    0x28420f0c4b973dfeull, 0xbd2fc960777777dbull, 0xe8d81b1a42fe4997ull,
-    0xf1a12b4f3422a6e3ull, 0xf4d98e703426b0dfull, 0x9db241314cdb212bull,
-    0xca716b7a4dde00e4ull, 0x1219a230a9073540ull, 0xd8c965d1731ab62cull,
-    0xf51584699e13c2e8ull, 0x595e5b4f74b5b9f5ull, 0xf936e125606f7f79ull,
+    0x483df931137c6591ull, 0x3b20c4bd8647710dull, 0xa0d046517d707949ull,
+    0x31a41f7c451fac6eull, 0x6594806821a2e47aull, 0x84d27086decbcfe6ull,
+    0xe3b150efe545f2b8ull, 0xdc35aaf2e69fe2e7ull, 0x48b22678c7c3a16eull,
+    0x761eee8d3b1ff7aaull, 0x8bbc2dd918b027e0ull, 0x26021f802de3be8cull,
+    0x1d4f4115605d9c57ull, 0xd451d80d68797433ull, 0xc6d1187d2801742full,
+    0xe93f4727b3d5d1cbull, 0xc09e23f20b8a74d6ull, 0x6995f566d515e0e8ull,
+    0x34af0e27fc2c2093ull, 0x302238a8675bb987ull, 0xe81fa0cd79f372d0ull,
+    0x0ddde53c70ade801ull, 0x1faa619d068115bdull, 0x03393c3f7376c176ull,
+    0x4acd260906a21aaaull, 0x1186b94a245d3bd7ull, 0xca908189f9ae5353ull,
+    0xbfea576bb6ca870full, 0x182ac38fa8c19831ull, 0xe76b01b7cef8f055ull,
+    0xcff5bfc9ae2f7b89ull, 0x532dfff4e87c86cdull, 0x07110fb30fbe330cull,
+    0xb140393525dd9d31ull, 0xc43912f264f3f10dull, 0x5341e687ea8b8569ull,
+    0x66e8a4b4ce950e68ull, 0x99032d690df7405full, 0xfb427a76ccb29693ull,
+    0xe096e6614c0ff75dull, 0x020f2841a84a105aull, 0xcd54c74b23c015a6ull,
+    0x0b42351486ba365full, 0x3776d279f1ec993eull, 0x10617d6a1f69090aull,
+    0x334e7c7ad58250b6ull, 0x79e7cfad330f792dull, 0x12aef50d61b27359ull,
+    0x6d33e6b5e1e59785ull, 0x1ab0ea3e7f9350c7ull, 0x435615d1c3a8da00ull,
+    0xc6414884c237c9ffull, 0xd8b707b623af103bull, 0x331aaca6c9a10367ull,
+    0x4c62dcabb8bda022ull, 0x36b1c8e0dfe32aedull, 0x3067b8413b99d111ull,
+    0x334d71fa778c5275ull, 0x2b101b268c97a459ull, 0x44bef67e9fddcda4ull,
+    0x5001b0c54295e7d0ull, 0x92c374a8dbd5272cull, 0xbf93fe51dd80a7a9ull,
+    0x134bcb2a006f0a7aull, 0x81d477941ef1ff86ull, 0xea3ceac63105835full,
+    0x4ac163b7edfefbdbull, 0x43c47786eb510adeull, 0x69df7b8f89f19872ull,
+    0x2246035bddc69286ull, 0x386d74d7dce04f1aull, 0xf2dfb73fb1b0eb2eull,
+    0x9fd4222fba138ae9ull, 0x7f979d5aa0f04f6dull, 0x8a2fc024cfbcf211ull,
+    0x08e2879dc94a23d0ull, 0x595e5b4f74b5b9f5ull, 0xf936e125606f7f79ull,
     0xf4f7656dd1a9d2adull, 0x07561494a88328b1ull, 0x9730ebea018f242aull,
     0x1404700c82d96c2eull, 0x25f2d427327316a2ull, 0x3e500160cbaa29a6ull,
     0x8fcdb109b6c2783bull, 0x8babdccdca5741cfull, 0x70ffb46b7a3b0633ull,
-    0x31034ce36b68b187ull, 0xb1341f997aea2f8bull, 0x95034e9508d2b39cull,
-    0xf3558a193077b410ull, 0x8cc22437b1df9754ull, 0x9aa0fe2034d708c8ull,
-    0x25a80fb74a79b185ull, 0xf8a7f89e3967e561ull, 0xa7d61f529aa96d3dull,
-    0x1fc8b0eabd6cf039ull, 0x0196bc4c21b1eabaull, 0x1267697625a61dd6ull,
-    0x2b4ded262a627b72ull, 0x1dd949c68b4fe2aeull, 0xfcedd8b4da0378cbull,
-    0x6dfb9d5d3fbc3ff7ull, 0x8149d87678c947c3ull, 0x7e89ea6e361e720full,
-    0xfb9a63dbd2c5125bull, 0xfe2747b07d817a04ull, 0x2fca64db16aeea60ull,
-    0xbd5cfea6d48b741cull, 0x776e53f2b2eb0998ull, 0xe8ebaf85ebcd1505ull,
-    0xf5df523086a1f1a9ull, 0xfdfd255b65b9a86dull, 0xbdc4e38dd70d5191ull,
-    0x0045e903519a3e1aull, 0xc3cce6ab50ad71beull, 0x0edc430ce20ff202ull,
-    0x4d7dd99b4e127f26ull, 0x0be7e0c6c1f330caull, 0x23013740bd816ebfull,
-    0xf24f2427c5096fb3ull, 0xc8fac15b022034a7ull, 0x8dac54589b40fbfbull,
-    0x3d578c886cfdaaacull, 0x70311714c1c38730ull, 0x4a9d4b2a03f07714ull,
-    0x3b0b3389f2b1b718ull, 0x53516aa8fc9a3bf5ull, 0x1c0ae59004d10321ull,
-    0x3fb33de66ddbe71dull, 0xa053dd26d35fec29ull, 0x5ba34d43698e260aull,
+    0x31034ce36b68b187ull, 0x3abc64a6b2c84ccdull, 0xbc59aed7802e7cc2ull,
+    0x1c5c510cba231b2eull, 0x7cf25d8485cd9eeaull, 0xea81d94b5d91d636ull,
+    0x127a342709e45db3ull, 0x9916a5762c232cf7ull, 0x6156635d121464fbull,
+    0x1331b721653d60dfull, 0xbf31705f76442874ull, 0xf75e376c5b568cf8ull,
+    0x5c6a9e38c4ba627cull, 0x67870a8d663e0380ull, 0x2d14371f86175e0cull,
+    0xddab46f50e7fe3e8ull, 0xef7af5f754d79cf4ull, 0x6e5bec3b29a1c430ull,
+    0x177d29151455d7dcull, 0x1f6e3716e96a0853ull, 0x10ebf58b5f49143full,
+    0x0f32e93670f3963bull, 0xd2b900bdb80f3da7ull, 0x8730adb571ef57d2ull,
+    0xb78a7d44a83cb496ull, 0x362b18d058550d8aull, 0x4a034022a35273bcull,
+    0xb9c06f1fc0eae0cfull, 0x9f87d29fc9de9b9bull, 0xbc8fe0dcf8f02617ull,
+    0x93573d72f4b5cb63ull, 0x970a1735bbd97b7full, 0x90f24dae7ed3c1d2ull,
+    0xebf531ad45c5955eull, 0x4444a78d71d7b3faull, 0xcd3a085407d8c806ull,
+    0x795378404b0980f1ull, 0xfe0f2725f4a186bdull, 0x6d2455382f89ee79ull,
+    0xbf013eeeee8db11full, 0xc58667198f820dfeull, 0x92c62bc05f47473aull,
+    0xdaef3facc2463fe6ull, 0x56a8984ea1780822ull, 0xa70984f034a0e159ull,
 };
 // clang-format on
 

@@ -1,5 +1,5 @@
 // Random play through the real touch path, checking the board's invariants after every
-// frame: random drags, the row timer now and then, new games after a loss.
+// frame: random drags, rows by the game screen's timer, new games after a loss.
 #include <cstdlib>
 #include <string>
 
@@ -53,12 +53,14 @@ TEST_P(Soak, RandomPlayKeepsTheInvariants) {
             ++games;
             continue;
         }
-        if (next(12) == 0) {
-            mHarness->Facade()->CreateRowItems();  // the row timer ran out
-        }
         const auto& items = Items();
         if (items.empty()) {
-            mHarness->Facade()->CreateRowItems();
+            // Nothing to drag: the game screen's row timer brings the next row.
+            const float timer = RuntimeParam::GetInstance().MaxProgressTime();
+            for (int f = 0; f < static_cast<int>(timer * 60.0f) + 120 && Items().empty(); ++f) {
+                Step();
+            }
+            ASSERT_FALSE(Items().empty()) << "no row rose on an empty board: " << Describe();
             ASSERT_TRUE(Settle());
             continue;
         }
@@ -89,6 +91,11 @@ TEST_P(Soak, RandomPlayKeepsTheInvariants) {
         // Moves may also start while pieces still move: settle only sometimes.
         if (next(3) != 0) {
             Settle(900);
+        }
+        // Now and then the player looks at the board for a second or two, and the game
+        // screen's row timer runs on.
+        if (next(4) == 0) {
+            Step(60 + next(120));
         }
         ASSERT_FALSE(HasFatalFailure());
     }
