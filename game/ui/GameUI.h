@@ -2,6 +2,7 @@
 // The heads-up display over the board: the score counting up, the best score, the 20
 // counter (a daily game: its target and progress), the row timer that raises a new row
 // when it runs out, the pause button, and the title mask the tutorial fades.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -51,6 +52,8 @@ class GameUI : public IUiBase, public GameUIOps {
     // ---- for tests and the simulator's dump
     float Timer() const { return mTimer; }
     int ScoreNumber() const { return mScoreNumber; }
+    // Animations of the last show still held (killed at the next show).
+    size_t ActionCount() const { return mActions.size(); }
 
   private:
     engine::Node* mRect = nullptr;
