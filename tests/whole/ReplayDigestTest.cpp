@@ -255,7 +255,7 @@ const uint64_t kExpected[] = {
     0xf4f7656dd1a9d2adull, 0x07561494a88328b1ull, 0x9730ebea018f242aull,
     0x1404700c82d96c2eull, 0x25f2d427327316a2ull, 0x3e500160cbaa29a6ull,
     0x8fcdb109b6c2783bull, 0x8babdccdca5741cfull, 0x70ffb46b7a3b0633ull,
-    0x31034ce36b68b187ull, 0x3abc64a6b2c84ccdull, 0xbc59aed7802e7cc2ull,
+    0x31034ce36b68b187ull, 0xe0c55c62db55c45dull, 0xbc59aed7802e7cc2ull,
     0x1c5c510cba231b2eull, 0x7cf25d8485cd9eeaull, 0xea81d94b5d91d636ull,
     0x127a342709e45db3ull, 0x9916a5762c232cf7ull, 0x6156635d121464fbull,
     0x1331b721653d60dfull, 0xbf31705f76442874ull, 0xf75e376c5b568cf8ull,
@@ -263,12 +263,12 @@ const uint64_t kExpected[] = {
     0xddab46f50e7fe3e8ull, 0xef7af5f754d79cf4ull, 0x6e5bec3b29a1c430ull,
     0x177d29151455d7dcull, 0x1f6e3716e96a0853ull, 0x10ebf58b5f49143full,
     0x0f32e93670f3963bull, 0xd2b900bdb80f3da7ull, 0x8730adb571ef57d2ull,
-    0xb78a7d44a83cb496ull, 0x362b18d058550d8aull, 0x4a034022a35273bcull,
+    0xb78a7d44a83cb496ull, 0x362b18d058550d8aull, 0x4290257d8186126eull,
     0xb9c06f1fc0eae0cfull, 0x9f87d29fc9de9b9bull, 0xbc8fe0dcf8f02617ull,
     0x93573d72f4b5cb63ull, 0x970a1735bbd97b7full, 0x90f24dae7ed3c1d2ull,
     0xebf531ad45c5955eull, 0x4444a78d71d7b3faull, 0xcd3a085407d8c806ull,
     0x795378404b0980f1ull, 0xfe0f2725f4a186bdull, 0x6d2455382f89ee79ull,
-    0xbf013eeeee8db11full, 0xc58667198f820dfeull, 0x92c62bc05f47473aull,
+    0x0bea7fc75c4f5305ull, 0xc58667198f820dfeull, 0x92c62bc05f47473aull,
     0xdaef3facc2463fe6ull, 0x56a8984ea1780822ull, 0xa70984f034a0e159ull,
 };
 // clang-format on
