@@ -73,9 +73,12 @@ void BoardGame::Boot(HarnessConfig cfg) {
     const int seed = cfg.seed.value_or(kSeed);
     cfg.seed = seed;
     MiddleScreens().clear();
-    UiManager::SetLayerRegistrar([](UiManager& ui) {
-        ui.AddUi(UIType::Show20UI, std::make_unique<MiddleScreenRecorder>(&ui), false);
-    });
+    UiManager::SetLayerRegistrar(nullptr);
+    if (mRecordMiddleScreens) {
+        UiManager::SetLayerRegistrar([](UiManager& ui) {
+            ui.AddUi(UIType::Show20UI, std::make_unique<MiddleScreenRecorder>(&ui), false);
+        });
+    }
     engine::Log::ClearRecent();
     mHarness = std::make_unique<GameHarness>(cfg);
     // Loading waits on real reads: allow many frames, it ends in a fraction of a second.

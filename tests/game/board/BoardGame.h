@@ -24,6 +24,9 @@ class BoardGame : public ::testing::Test {
 
   protected:
     static constexpr int kSeed = 20261223;
+    // Boot replaces the milestone screen by the recorder of MiddleScreens (clear it for the
+    // real screen).
+    bool mRecordMiddleScreens = true;
 
     void SetUp() override;
     void TearDown() override;

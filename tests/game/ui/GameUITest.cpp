@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "BoardGame.h"
 #include "StandInLayers.h"
 #include "core/GameStateType.h"
+#include "core/IUiBase.h"
+#include "engine/base/Log.h"
 #include "engine/bridge/RecordingBackend.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Graphic.h"
@@ -56,31 +59,36 @@ class HudTest : public BoardGame {
   protected:
     UiManager& Ui() { return *mHarness->Facade()->uiManager(); }
     GameStateType State() { return mHarness->Facade()->gameStateManager()->CurrentState(); }
-    GameUI* Hud() { return Ui().GetLayerAs<GameUI>(UIType::GameUI); }
-    engine::Node* HudNode(const std::string& path) {
-        engine::Node* n =
-            Hud() != nullptr && Hud()->Root() != nullptr ? Hud()->Root()->Find(path) : nullptr;
-        if (n == nullptr) {
-            ADD_FAILURE() << "the HUD has no " << path;
+    // The HUD and its nodes; a missing one throws, which fails the test with its name.
+    GameUI& Hud() {
+        auto* hud = Ui().GetLayerAs<GameUI>(UIType::GameUI);
+        if (hud == nullptr) {
+            throw std::runtime_error("no GameUI layer is registered");
         }
-        return n;
+        return *hud;
+    }
+    engine::Node& HudNode(const std::string& path) {
+        engine::Node* root = Hud().Root();
+        engine::Node* n = root != nullptr ? root->Find(path) : nullptr;
+        if (n == nullptr) {
+            throw std::runtime_error("the HUD has no " + path);
+        }
+        return *n;
     }
     std::string HudText(const std::string& path) {
-        engine::Node* n = HudNode(path);
-        auto* t = n != nullptr ? n->GetComponent<engine::Text>() : nullptr;
+        auto* t = HudNode(path).GetComponent<engine::Text>();
         return t != nullptr ? t->text : "(no text)";
     }
     float Fill() {
-        return HudNode("Rect1/Progress/Image")->GetComponent<engine::Image>()->fillAmount;
+        auto* image = HudNode("Rect1/Progress/Image").GetComponent<engine::Image>();
+        return image != nullptr ? image->fillAmount : -1.0f;
     }
     bool AtRest() {
-        GameUI* hud = Hud();
-        if (hud == nullptr || !hud->IsShow()) {
+        if (!Hud().IsShow()) {
             return false;
         }
         const engine::Vec3 zero{0.0f, 0.0f, 0.0f};
-        return hud->Root()->Find("Rect")->LocalPosition() == zero &&
-               hud->Root()->Find("Rect1")->LocalPosition() == zero;
+        return HudNode("Rect").LocalPosition() == zero && HudNode("Rect1").LocalPosition() == zero;
     }
     // A pausing layer for the pause button to open (a stand-in until the dialog exists).
     void EnsurePauseDialog() {
@@ -103,8 +111,12 @@ class HudTest : public BoardGame {
         ASSERT_TRUE(mHarness->StepUntil([this] { return AtRest(); }, 60 * 5))
             << "the HUD did not slide in";
     }
+    std::string HudName() {
+        engine::Node* root = Hud().Root();
+        return root != nullptr ? root->Name() : "(no scene object)";
+    }
     void TapHud(const std::string& child) {
-        ASSERT_TRUE(mHarness->TapNode("UICanvas/" + Hud()->Root()->Name() + "/" + child))
+        ASSERT_TRUE(mHarness->TapNode("UICanvas/" + HudName() + "/" + child))
             << child << " is not shown";
         Step(2);
     }
@@ -132,20 +144,19 @@ TEST_F(HudTest, SlidesInFromAboveTheScreenBeforeItsTimerRuns) {
     Ui().HideLayer(UIType::HomeUI);
     mHarness->Facade()->SetGameState(GameStateType::Replay);
     Step();
-    ASSERT_NE(Hud(), nullptr);
-    ASSERT_TRUE(Hud()->IsShow());
+    ASSERT_TRUE(Hud().IsShow());
     const float top = engine::Input::CanvasSize().y * 0.5f;
     for (const char* p : {"Rect/Score/Text", "Rect/PauseBtn", "Rect1/Progress"}) {
-        EXPECT_GT(CanvasBox(HudNode(p)).y0, top) << p << " waits above the screen";
+        EXPECT_GT(CanvasBox(&HudNode(p)).y0, top) << p << " waits above the screen";
     }
-    engine::Node* bar = HudNode("Rect1");
+    engine::Node* bar = &HudNode("Rect1");
     const engine::Vec3 zero{0.0f, 0.0f, 0.0f};
     for (int frames = 0; bar->LocalPosition() != zero && frames < 60 * 5; ++frames) {
-        EXPECT_EQ(Hud()->Timer(), Rp().MaxProgressTime()) << "no countdown before it rests";
+        EXPECT_EQ(Hud().Timer(), Rp().MaxProgressTime()) << "no countdown before it rests";
         Step();
     }
     ASSERT_TRUE(mHarness->StepUntil([this] { return AtRest(); }, 60));
-    EXPECT_LT(Hud()->Timer(), Rp().MaxProgressTime()) << "resting, the countdown runs";
+    EXPECT_LT(Hud().Timer(), Rp().MaxProgressTime()) << "resting, the countdown runs";
 
     int called = 0;
     Ui().GameUIMoveToShow([&called] { ++called; });
@@ -162,7 +173,7 @@ TEST_F(HudTest, EachShowKillsTheAnimationsOfTheLastShow) {
     StartGame();
     for (int game = 0; game < 4; ++game) {
         StartGame();
-        EXPECT_EQ(Hud()->ActionCount(), 1u) << "game " << game << ": only this show's slide";
+        EXPECT_EQ(Hud().ActionCount(), 1u) << "game " << game << ": only this show's slide";
     }
     int called = 0;
     Ui().GameUIMoveToShow([&called] { ++called; });
@@ -227,8 +238,8 @@ TEST_F(HudTest, TimerRaisesARowWhenItRunsOutOnASettledBoard) {
     StartGame();
     const float max = Rp().MaxProgressTime();
     const size_t before = Items().size();
-    EXPECT_GT(Hud()->Timer(), max - 0.25f) << "the countdown began as the bar came to rest";
-    const int expected = static_cast<int>(std::lround((Hud()->Timer() - 0.1f) * 60.0f));
+    EXPECT_GT(Hud().Timer(), max - 0.25f) << "the countdown began as the bar came to rest";
+    const int expected = static_cast<int>(std::lround((Hud().Timer() - 0.1f) * 60.0f));
     int frames = 0;
     while (!Board()->CanCreateRowItemsFlag() && frames < expected + 60) {
         Step();
@@ -238,7 +249,7 @@ TEST_F(HudTest, TimerRaisesARowWhenItRunsOutOnASettledBoard) {
         }
     }
     EXPECT_NEAR(frames, expected, 1) << "until the last tenth of a second";
-    EXPECT_EQ(Hud()->Timer(), max) << "the timer is reset before the row";
+    EXPECT_EQ(Hud().Timer(), max) << "the timer is reset before the row";
     EXPECT_EQ(Items().size(), before) << "the row rises on the board's next frame";
     Step();
     EXPECT_FALSE(Board()->CanCreateRowItemsFlag());
@@ -255,18 +266,18 @@ TEST_F(HudTest, NoRowRisesWhilePiecesMove) {
     Step();
     MoveToPoint(Cell(0) + engine::Vec3{6.0f, 0.0f, 0.0f});
     Step();
-    ASSERT_TRUE(mHarness->StepUntil([this] { return Hud()->Timer() <= 0.1f; }, 60 * 14));
+    ASSERT_TRUE(mHarness->StepUntil([this] { return Hud().Timer() <= 0.1f; }, 60 * 14));
     Step(2);
     const float fill = Fill();
     Step(120);
     EXPECT_FALSE(Board()->CanCreateRowItemsFlag());
     EXPECT_EQ(Items().size(), before);
-    EXPECT_LE(Hud()->Timer(), 0.1f) << "it waits";
+    EXPECT_LE(Hud().Timer(), 0.1f) << "it waits";
     EXPECT_EQ(Fill(), fill) << "the bar keeps its last fill";
 
     ReleaseAt(Cell(0) + engine::Vec3{6.0f, 0.0f, 0.0f});
     ASSERT_TRUE(mHarness->StepUntil([this] { return Board()->CanCreateRowItemsFlag(); }, 120));
-    EXPECT_EQ(Hud()->Timer(), Rp().MaxProgressTime()) << "reset before the row";
+    EXPECT_EQ(Hud().Timer(), Rp().MaxProgressTime()) << "reset before the row";
     EXPECT_EQ(Items().size(), before);
     Step();
     EXPECT_EQ(Items().size(), before + 6) << Describe();
@@ -301,11 +312,11 @@ TEST_P(TimerStandsStill, AndNoRowRises) {
     } else if (c.kind == StillCase::Background) {
         mHarness->SetPaused(true);
     }
-    const float timer = Hud()->Timer();
+    const float timer = Hud().Timer();
     const float played = Rp().EveryGameTime();
     const size_t pieces = Items().size();
     Step(60 * 15);
-    EXPECT_EQ(Hud()->Timer(), timer);
+    EXPECT_EQ(Hud().Timer(), timer);
     EXPECT_EQ(Items().size(), pieces) << Describe();
     if (c.playTimeGrows) {
         EXPECT_NEAR(Rp().EveryGameTime() - played, 15.0f, 0.05f);
@@ -359,9 +370,10 @@ TEST_P(PauseButton, OpensThePauseDialogOnceTheTutorialIsDone) {
         EXPECT_EQ(mHarness->Recorder()->CountOf("iCSIG"), 0u) << "no advert is even asked for";
     }
     if (c.opens) {
-        EXPECT_TRUE(Hud()->IsShow()) << "the HUD stays shown under the dialog";
-        EXPECT_LT(Hud()->Root()->SiblingIndex(),
-                  Ui().GetLayer(UIType::PauseUI)->Root()->SiblingIndex());
+        EXPECT_TRUE(Hud().IsShow()) << "the HUD stays shown under the dialog";
+        IUiBase* dialog = Ui().GetLayer(UIType::PauseUI);
+        ASSERT_TRUE(dialog != nullptr && dialog->Root() != nullptr && Hud().Root() != nullptr);
+        EXPECT_LT(Hud().Root()->SiblingIndex(), dialog->Root()->SiblingIndex());
     }
 }
 
@@ -372,6 +384,74 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"DoesNothingInTheTutorial", true, true, false, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// ---- under the covering layers
+
+// Times the pause button asked for its interstitial (it does so at every press once the
+// tutorial is done): the log line of that question.
+int PauseButtonPresses() {
+    int n = 0;
+    for (const auto& l : engine::Log::Recent()) {
+        n += l.text.find("gga_interstitial_net") != std::string::npos &&
+                     l.text.find("\"pause\"") != std::string::npos
+                 ? 1
+                 : 0;
+    }
+    return n;
+}
+
+struct CoverCase {
+    UIType type;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << UITypeName(c.type);
+}
+
+// Every layer of the table's Pause column.
+std::vector<CoverCase> CoveringLayers() {
+    std::vector<CoverCase> out;
+    for (const UiManager::LayerRow& row : UiManager::LayerTable()) {
+        if (row.pause) {
+            out.push_back({row.type});
+        }
+    }
+    return out;
+}
+
+class UnderACoveringLayer : public HudTest, public ::testing::WithParamInterface<CoverCase> {
+  protected:
+    UIType GetType() const { return GetParam().type; }
+};
+
+TEST_P(UnderACoveringLayer, TheHudsPauseButtonTakesNoTap) {
+    mRecordMiddleScreens = false;  // the real milestone screen
+    Boot();
+    if (Ui().GetLayer(GetType()) == nullptr) {
+        GTEST_SKIP() << UITypeName(GetType()) << " is not built yet";
+    }
+    StartGame();
+    TapHud("Rect/PauseBtn");
+    ASSERT_EQ(PauseButtonPresses(), 1) << "the button takes a tap while nothing covers it";
+    Ui().HideLayer(UIType::PauseUI);
+    Ui().ShowLayer(GetType());
+    ASSERT_TRUE(Ui().IsLayerShow(GetType()));
+    const std::string pause = "UICanvas/" + HudName() + "/Rect/PauseBtn";
+    // From the layer's first frame, while it still grows, and after.
+    for (int frame : {0, 1, 90}) {
+        Step(frame);
+        ASSERT_TRUE(mHarness->TapNode(pause));
+        Step();
+        Ui().ShowLayer(GetType());  // a layer that goes at any tap is put back
+    }
+    EXPECT_EQ(PauseButtonPresses(), 1);
+    if (GetType() != UIType::PauseUI) {
+        EXPECT_FALSE(Ui().IsLayerShow(UIType::PauseUI));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, UnderACoveringLayer, ::testing::ValuesIn(CoveringLayers()),
+                         [](const auto& p) { return UITypeName(p.param.type); });
+
 // ---- the tutorial's parts
 
 TEST_F(HudTest, TheTutorialsBarComesBackAndEndsTheTutorial) {
@@ -379,7 +459,7 @@ TEST_F(HudTest, TheTutorialsBarComesBackAndEndsTheTutorial) {
     Ui().HideLayer(UIType::HomeUI);
     mHarness->Facade()->SetGameState(GameStateType::TutorialStart);
     Step(180);
-    engine::Node* bar = HudNode("Rect1");
+    engine::Node* bar = &HudNode("Rect1");
     EXPECT_FALSE(bar->ActiveSelf()) << "the lessons hide the row timer";
     Ui().ProgressShowByTutorial();
     EXPECT_TRUE(bar->ActiveSelf());
@@ -393,15 +473,15 @@ TEST_F(HudTest, TheTutorialsBarComesBackAndEndsTheTutorial) {
     EXPECT_EQ(bar->LocalPosition(), (engine::Vec3{0.0f, 0.0f, 0.0f}));
     EXPECT_FLOAT_EQ(bar->LocalScale().x, 1.0f);
     EXPECT_TRUE(Rp().TutorialOff());
-    const float timer = Hud()->Timer();
+    const float timer = Hud().Timer();
     Step(5);
-    EXPECT_LT(Hud()->Timer(), timer) << "the row timer runs after the tutorial";
+    EXPECT_LT(Hud().Timer(), timer) << "the row timer runs after the tutorial";
 }
 
 TEST_F(HudTest, TheTitleMaskDimsTheHudsPiecesAndLetsTouchesThrough) {
     Boot();
     StartGame();
-    auto* mask = HudNode("Mask")->GetComponent<engine::CanvasGroup>();
+    auto* mask = HudNode("Mask").GetComponent<engine::CanvasGroup>();
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->alpha, 0.0f);
     Ui().ShowGameTitleMask(1.0f, 0.5f);
@@ -411,9 +491,10 @@ TEST_F(HudTest, TheTitleMaskDimsTheHudsPiecesAndLetsTouchesThrough) {
         const char* cover;
         const char* piece;
     };
-    for (Pair p : {Pair{"Mask/Best", "Rect/BestScore"}, Pair{"Mask/Pause", "Rect/PauseBtn"}}) {
-        const Box a = CanvasBox(HudNode(p.cover));
-        const Box b = CanvasBox(HudNode(p.piece));
+    for (Pair p : {Pair{"Mask/Best", "Rect/BestScore"}, Pair{"Mask/Pause", "Rect/PauseBtn"},
+                   Pair{"Mask/Count", "Rect/Score/Bg"}}) {
+        const Box a = CanvasBox(&HudNode(p.cover));
+        const Box b = CanvasBox(&HudNode(p.piece));
         EXPECT_NEAR(a.x0, b.x0, 0.5f) << p.cover;
         EXPECT_NEAR(a.y0, b.y0, 0.5f) << p.cover;
         EXPECT_NEAR(a.x1, b.x1, 0.5f) << p.cover;
@@ -433,7 +514,7 @@ TEST_F(HudTest, TwentiesFlyToTheCountersPiece) {
     Boot();
     ContinueBoard("0_19|2_19|3_1|5_1");
     ASSERT_TRUE(mHarness->StepUntil([this] { return AtRest(); }, 60 * 3));
-    const engine::Vec3 item = HudNode("Rect/Score/Item")->Position();
+    const engine::Vec3 item = HudNode("Rect/Score/Item").Position();
     EXPECT_EQ(Ui().GetGameUIItemPos(), item);
     DragCell(0, 2, 10);
     const float closest = ClosestCopyTo(item, [] { return Rp().Now20Count() == 1; });
@@ -444,17 +525,19 @@ TEST_F(HudTest, TwentiesFlyToTheCountersPiece) {
 TEST_F(HudTest, DailyGameShowsItsTargetAndCollectsIntoTheShownProgressPiece) {
     Boot();
     StartGame(GameType::DailyChallenge, 10, 3);
-    EXPECT_FALSE(HudNode("Rect/Score")->ActiveSelf());
-    EXPECT_FALSE(HudNode("Rect/BestScore")->ActiveSelf());
-    EXPECT_TRUE(HudNode("Rect/DailyTarget")->ActiveSelf());
+    EXPECT_FALSE(HudNode("Rect/Score").ActiveSelf());
+    EXPECT_FALSE(HudNode("Rect/BestScore").ActiveSelf());
+    EXPECT_TRUE(HudNode("Rect/DailyTarget").ActiveSelf());
     EXPECT_EQ(HudText("Rect/DailyTarget/txt"), "Target:");
     EXPECT_EQ(HudText("Rect/DailyTarget/txt1"), "Collected:");
     EXPECT_EQ(HudText("Rect/DailyTarget/TargetCount"), "X3");
     EXPECT_EQ(HudText("Rect/DailyTarget/NowCount "), "X0");
     for (const char* p : {"Rect/DailyTarget/TargetItem", "Rect/DailyTarget/NowItem"}) {
-        EXPECT_EQ(HudNode(p)->GetComponent<engine::Image>()->SpriteName(), "Block_10") << p;
+        auto* image = HudNode(p).GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr) << p;
+        EXPECT_EQ(image->SpriteName(), "Block_10") << p;
     }
-    engine::Node* now = HudNode("Rect/DailyTarget/NowItem");
+    engine::Node* now = &HudNode("Rect/DailyTarget/NowItem");
     ASSERT_TRUE(now->ActiveInHierarchy());
     EXPECT_EQ(Ui().GetGameUIItemPos(), now->Position()) << "not the hidden Score/Item";
     // The opening board's 10 leaves at the first milestone check (the row timer's row).
@@ -488,7 +571,7 @@ class HudLayout : public HudTest, public ::testing::WithParamInterface<Screen> {
         const float boardTop = CanvasBox(frame).y1;
         std::vector<engine::Graphic*> drawn;
         for (const char* group : {"Rect", "Rect1"}) {
-            HudNode(group)->GetComponentsInChildren(drawn);
+            HudNode(group).GetComponentsInChildren(drawn);
         }
         int checked = 0;
         for (engine::Graphic* g : drawn) {
@@ -515,7 +598,7 @@ TEST_P(HudLayout, UsesTheTemplateOfTheScreensShapeAndSitsAboveTheBoard) {
     cfg.storeSets = {{"turorial", "1"}};
     Boot(cfg);
     StartGame();
-    EXPECT_EQ(Hud()->Root()->Name(), s.tpl);
+    EXPECT_EQ(HudName(), s.tpl);
     EXPECT_EQ(GameUI::TemplateFor(s.width, s.height), std::string(s.tpl));
     ExpectClearOfTheBoard("normal game");
     StartGame(GameType::DailyChallenge);

@@ -1,0 +1,90 @@
+// The game screen's HUD on the real game, headless:
+//   BM_HudFrameStep            one frame step of the shown HUD during play: the row timer
+//                              counting, the play time written, the score climbing (budget:
+//                              5 microseconds); the counter allocs_per_step must stay 0
+//   BM_HudCreateAndFirstShow   the HUD's first show: its template made under the UI canvas,
+//                              its children found, its texts set (budget: 8 ms)
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "AllocCounter.h"
+#include "core/GameStateType.h"
+#include "core/IUiBase.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "harness/GameHarness.h"
+#include "record/RuntimeParam.h"
+#include "shell/GameFacade.h"
+#include "ui/GameUI.h"
+#include "ui/UiManager.h"
+
+namespace {
+
+// One booted game for the whole program: the tutorial done, a game under way with the
+// HUD slid in.
+GameHarness& Game() {
+    static std::unique_ptr<GameHarness> h;
+    if (!h) {
+        engine::Log::SetEcho(false);
+        HarnessConfig cfg;
+        cfg.storeSets.push_back({"turorial", "1"});
+        h = std::make_unique<GameHarness>(cfg);
+        h->BootToGame(60 * 3600);
+        UiManager* ui = h->Facade()->uiManager();
+        if (ui->IsLayerShow(UIType::HomeUI)) {
+            ui->HideLayer(UIType::HomeUI);
+        }
+        h->Facade()->SetGameState(GameStateType::Replay);
+        h->Step(180);
+    }
+    return *h;
+}
+
+void BM_HudFrameStep(benchmark::State& state) {
+    GameHarness& h = Game();
+    auto* hud = h.Facade()->uiManager()->GetLayerAs<GameUI>(UIType::GameUI);
+    if (hud == nullptr || !hud->IsShow()) {
+        state.SkipWithError("no HUD");
+        return;
+    }
+    // A score far ahead: the displayed score climbs (and is written) at every step.
+    RuntimeParam::GetInstance().NowScore = 1 << 30;
+    for (int i = 0; i < 1000; ++i) {
+        hud->Update();  // warm: the text's buffer and the store's entry exist
+    }
+    long allocs = 0;
+    for (auto _ : state) {
+        const long before = bench::AllocCount();
+        hud->Update();
+        allocs += bench::AllocCount() - before;
+    }
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    RuntimeParam::GetInstance().NowScore = 0;
+}
+BENCHMARK(BM_HudFrameStep);
+
+void BM_HudCreateAndFirstShow(benchmark::State& state) {
+    GameHarness& h = Game();
+    UiManager* ui = h.Facade()->uiManager();
+    for (auto _ : state) {
+        auto layer = std::make_unique<GameUI>(ui);
+        static_cast<IUiBase&>(*layer).ShowLayer();
+        benchmark::DoNotOptimize(layer->Root());
+        state.PauseTiming();
+        if (!layer->IsShow()) {
+            state.SkipWithError("the HUD could not be created");
+            break;
+        }
+        engine::Node::Destroy(layer->Root());
+        layer.reset();
+        h.Step();  // the destroyed root goes
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HudCreateAndFirstShow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
