@@ -31,3 +31,12 @@ std::string UITypeName(UIType type) {
     }
     return kNames[i];
 }
+
+std::optional<UIType> UITypeFromName(std::string_view name) {
+    for (int32_t i = 0; i <= 23; ++i) {
+        if (UITypeName(static_cast<UIType>(i)) == name) {
+            return static_cast<UIType>(i);
+        }
+    }
+    return std::nullopt;
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Every layer of the interface (values are fixed).
 enum class UIType : int32_t {
@@ -32,3 +34,5 @@ enum class UIType : int32_t {
 
 // The enumerator's name ("GameUI"), for log lines.
 std::string UITypeName(UIType type);
+// The type of an enumerator's name ("HomeUI"); none for any other text.
+std::optional<UIType> UITypeFromName(std::string_view name);

@@ -2,20 +2,26 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "assets/AssetBundleManager.h"
+#include "assets/AudioManager.h"
 #include "assets/LocalLanguage.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
 #include "board/PropManager.h"
 #include "board_model/ItemModel.h"
+#include "core/IUiBase.h"
 #include "engine/app/Application.h"
 #include "engine/app/SceneManager.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
@@ -25,6 +31,7 @@
 #include "engine/bridge/RecordingBackend.h"
 #include "engine/bundle/Background.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Graphic.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "flow/GameStateManager.h"
@@ -34,6 +41,7 @@
 #include "services/desktop/DesktopServices.h"
 #include "shell/GameComponents.h"
 #include "shell/GameFacade.h"
+#include "shell/GameShutdown.h"
 #include "shell/SceneStateController.h"
 #include "shell/StartSceneState.h"
 #include "ui/UiManager.h"
@@ -146,6 +154,9 @@ void GameHarness::Boot() {
         // services' thread if need be, so that a frame never outruns an answer and a seed
         // and a script replay the same game in every build type and under any load.
         dc.answerDelayFrames = 1;
+        // The network state is the run's, not the machine's: a seed replays the same game
+        // on any machine.
+        dc.online = mConfig.online;
         InstallDesktopServices(dc);
         mRecorder = nullptr;
     } else {
@@ -179,10 +190,16 @@ void GameHarness::Shutdown() {
 }
 
 void GameHarness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !mQuit; ++i) {
         engine::Clock::Advance(engine::Application::kFrameSeconds);
         engine::Application::Frame(engine::Application::kFrameSeconds);
         engine::Background::WaitIdle(std::chrono::milliseconds(mConfig.ioWaitMs));
+        if (engine::Application::QuitRequested()) {
+            // As the window's loop ends: what the writers hold is written, and they stop.
+            mQuit = true;
+            ShutdownGameWriters();
+            engine::Background::WaitIdle(std::chrono::milliseconds(mConfig.ioWaitMs));
+        }
     }
 }
 
@@ -247,19 +264,155 @@ void GameHarness::DragCells(int from, int to, int steps) {
     Step();
 }
 
+engine::Vec2 GameHarness::CentreOf(const engine::Node* n) {
+    engine::Vec2 size = n->Size();
+    engine::Vec2 pivot = n->Pivot();
+    engine::Vec2 centre =
+        n->WorldMatrix().Apply({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
+    return engine::Input::WorldToScreen({centre.x, centre.y, 0.0f});
+}
+
 bool GameHarness::TapNode(const std::string& path) {
     engine::Node* n = engine::World::Get().Find(path);
     if (n == nullptr || !n->ActiveInHierarchy()) {
         return false;
     }
-    engine::Vec2 size = n->Size();
-    engine::Vec2 pivot = n->Pivot();
-    engine::Vec2 centre =
-        n->WorldMatrix().Apply({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
-    engine::Vec2 s = engine::Input::WorldToScreen({centre.x, centre.y, 0.0f});
+    engine::Vec2 s = CentreOf(n);
     Press(s);
     Release(s);
     return true;
+}
+
+namespace {
+
+// The registered layer of a type, whether shown or not.
+IUiBase* LayerOf(UIType type) {
+    GameFacade* f = GameFacade::GetInstance();
+    if (f == nullptr || f->uiManager() == nullptr) {
+        return nullptr;
+    }
+    return f->uiManager()->GetLayer(type);
+}
+
+bool IsUnder(const engine::Node* n, const engine::Node* root) {
+    for (; n != nullptr; n = n->Parent()) {
+        if (n == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+GameHarness::UiLookup GameHarness::FindLayerNode(const std::string& layerPath,
+                                                 engine::Node** out) const {
+    *out = nullptr;
+    const size_t slash = layerPath.find('/');
+    const std::string name = layerPath.substr(0, slash);
+    const std::optional<UIType> type = UITypeFromName(name);
+    GameFacade* f = GameFacade::GetInstance();
+    if (type && (f == nullptr || f->uiManager() == nullptr || !f->uiManager()->IsInit())) {
+        return UiLookup::NotLoaded;
+    }
+    IUiBase* layer = type ? LayerOf(*type) : nullptr;
+    if (layer == nullptr) {
+        return UiLookup::UnknownLayer;
+    }
+    if (!layer->IsShow() || layer->Root() == nullptr) {
+        return UiLookup::LayerNotShown;
+    }
+    engine::Node* n = layer->Root();
+    if (slash != std::string::npos && slash + 1 < layerPath.size()) {
+        n = n->Find(std::string_view(layerPath).substr(slash + 1));
+    }
+    if (n == nullptr) {
+        return UiLookup::NoSuchNode;
+    }
+    if (!n->ActiveInHierarchy()) {
+        return UiLookup::NodeHidden;
+    }
+    *out = n;
+    return UiLookup::Found;
+}
+
+std::string GameHarness::DescribeLookup(UiLookup result, const std::string& layerPath) {
+    const std::string layer = layerPath.substr(0, layerPath.find('/'));
+    switch (result) {
+        case UiLookup::Found:
+            return layerPath + " is shown";
+        case UiLookup::NotLoaded:
+            return "the game has not made its layers yet (still loading)";
+        case UiLookup::UnknownLayer:
+            return UITypeFromName(layer) ? layer + " is not a layer of this build"
+                                         : "no layer is called '" + layer + "'";
+        case UiLookup::LayerNotShown:
+            return layer + " is not shown";
+        case UiLookup::NoSuchNode:
+            return "no node " + layerPath;
+        case UiLookup::NodeHidden:
+            return layerPath + " is hidden";
+    }
+    return layerPath;
+}
+
+bool GameHarness::TapLayer(const std::string& layerPath, std::string* why) {
+    engine::Node* n = nullptr;
+    const UiLookup r = FindLayerNode(layerPath, &n);
+    if (r != UiLookup::Found) {
+        if (why != nullptr) {
+            *why = DescribeLookup(r, layerPath);
+        }
+        return false;
+    }
+    const engine::Vec2 s = CentreOf(n);
+    Press(s);
+    Release(s);
+    return true;
+}
+
+bool GameHarness::TapLayerIf(const std::string& layerPath) {
+    return TapLayer(layerPath, nullptr);
+}
+
+engine::Node* GameHarness::NodeUnderLayerNode(const std::string& layerPath) const {
+    engine::Node* n = nullptr;
+    if (FindLayerNode(layerPath, &n) != UiLookup::Found) {
+        return nullptr;
+    }
+    return engine::RaycastTop(CentreOf(n));
+}
+
+bool GameHarness::CanTap(const std::string& layerPath) const {
+    engine::Node* n = nullptr;
+    if (FindLayerNode(layerPath, &n) != UiLookup::Found) {
+        return false;
+    }
+    return IsUnder(engine::RaycastTop(CentreOf(n)), n);
+}
+
+std::string GameHarness::PathOf(const engine::Node* node) const {
+    if (node == nullptr) {
+        return "nothing";
+    }
+    // The layer whose root holds it, by the name scripts use.
+    for (int t = 0; t <= 23; ++t) {
+        IUiBase* layer = LayerOf(static_cast<UIType>(t));
+        const engine::Node* root = layer != nullptr ? layer->Root() : nullptr;
+        if (root == nullptr || !IsUnder(node, root)) {
+            continue;
+        }
+        std::string path;
+        for (const engine::Node* n = node; n != root; n = n->Parent()) {
+            path = "/" + n->Name() + path;
+        }
+        return UITypeName(static_cast<UIType>(t)) + path;
+    }
+    std::string path = node->Name();
+    for (const engine::Node* n = node->Parent(); n != nullptr; n = n->Parent()) {
+        path = n->Name() + "/" + path;
+    }
+    return path;
 }
 
 void GameHarness::PressBack() {
@@ -282,6 +435,104 @@ ItemController* GameHarness::Board() const {
 bool GameHarness::Screenshot(const std::string& path) const {
     return Shooter() ? Shooter()(mConfig.width, mConfig.height, path) : false;
 }
+
+namespace {
+
+// Rounded in double, so that the text shows the short decimal and not a float's tail.
+double Rounded(float v, double scale) {
+    return std::round(static_cast<double>(v) * scale) / scale;
+}
+
+nlohmann::json Pair(float x, float y) {
+    // Two decimals: enough to read a layout, short enough to diff.
+    return nlohmann::json::array({Rounded(x, 100.0), Rounded(y, 100.0)});
+}
+
+// One active node and, after it, its active children: the path a script taps, and what
+// a player sees of it.
+void DumpNode(const engine::Node* n, const std::string& path, float groupAlpha,
+              nlohmann::json& out) {
+    using nlohmann::json;
+    if (auto* g = n->GetComponent<engine::CanvasGroup>()) {
+        groupAlpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    }
+    json node = {{"path", path}};
+    float opacity = groupAlpha;
+    if (auto* text = n->GetComponent<engine::Text>()) {
+        node["text"] = text->text;
+        opacity *= text->color.a;
+    }
+    if (auto* image = n->GetComponent<engine::Image>()) {
+        node["sprite"] = image->SpriteName();
+        if (image->type == engine::ImageType::Filled) {
+            node["fill"] = Rounded(image->fillAmount, 1000.0);
+        }
+        opacity *= image->color.a;
+    }
+    node["opacity"] = Rounded(opacity, 1000.0);
+    node["scale"] = Pair(n->LocalScale().x, n->LocalScale().y);
+    const engine::Vec2 centre = GameHarness::CentreOf(n);
+    node["position"] = Pair(centre.x, centre.y);
+    out.push_back(std::move(node));
+    for (size_t i = 0; i < n->ChildCount(); ++i) {
+        const engine::Node* c = n->Child(i);
+        if (c->ActiveInHierarchy()) {
+            DumpNode(c, path + "/" + c->Name(), groupAlpha, out);
+        }
+    }
+}
+
+// Every shown layer in drawing order (the top one last), and the sounds started since
+// the last dump (by the null device, which every headless run plays on).
+nlohmann::json DumpUi(size_t* soundsDumped) {
+    using nlohmann::json;
+    json ui;
+    std::vector<std::pair<int, UIType>> shown;  // sibling place of the root, type
+    for (int t = 0; t <= 23; ++t) {
+        IUiBase* layer = LayerOf(static_cast<UIType>(t));
+        if (layer != nullptr && layer->IsShow() && layer->Root() != nullptr) {
+            shown.push_back({layer->Root()->SiblingIndex(), static_cast<UIType>(t)});
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    json layers = json::array();
+    for (const auto& [place, type] : shown) {
+        const engine::Node* root = LayerOf(type)->Root();
+        // The opacity that reaches the layer from above it.
+        float above = 1.0f;
+        for (const engine::Node* p = root->Parent(); p != nullptr; p = p->Parent()) {
+            if (auto* g = p->GetComponent<engine::CanvasGroup>()) {
+                above *= std::clamp(g->alpha, 0.0f, 1.0f);
+            }
+        }
+        json nodes = json::array();
+        DumpNode(root, UITypeName(type), above, nodes);
+        layers.push_back({{"layer", UITypeName(type)}, {"nodes", std::move(nodes)}});
+    }
+    ui["layers"] = std::move(layers);
+    json sounds = json::array();
+    if (auto* dev = dynamic_cast<engine::NullAudioDevice*>(&engine::AudioDevice::Current())) {
+        const auto& played = dev->Played();
+        *soundsDumped = std::min(*soundsDumped, played.size());
+        AudioManager* audio = AudioManager::Instance();
+        for (size_t i = *soundsDumped; i < played.size(); ++i) {
+            json sound = {{"clip", played[i]}};
+            if (audio != nullptr) {
+                for (const auto& [number, clip] : audio->audioPathDict) {
+                    if (clip == played[i]) {
+                        sound["number"] = number;
+                    }
+                }
+            }
+            sounds.push_back(std::move(sound));
+        }
+        *soundsDumped = played.size();
+    }
+    ui["sounds"] = std::move(sounds);
+    return ui;
+}
+
+}  // namespace
 
 std::string GameHarness::DumpJson() const {
     using nlohmann::json;
@@ -359,6 +610,7 @@ std::string GameHarness::DumpJson() const {
         board["pendingRequest"] = pending ? json(*pending ? "save" : "clear") : json(nullptr);
         j["board"] = board;
     }
+    j["ui"] = DumpUi(&mSoundsDumped);
     json log = json::array();
     for (const auto& l : engine::Log::Recent()) {
         log.push_back((l.error ? "E " : "I ") + l.text);

@@ -30,7 +30,7 @@ struct HarnessConfig {
     std::vector<std::pair<std::string, std::string>> storeSets;  // KEY=VALUE before start
     bool desktopServices = false;  // the desktop backend (real simulated ads) or recording
     float adSeconds = 0.5f;        // length of a simulated advert with the desktop backend
-    bool online = true;            // network state reported by the recording backend
+    bool online = true;            // network state reported by either backend
     // After each frame the harness waits up to this long for file reads to finish, so
     // that a run does not depend on the machine's speed (a disk that is never slow).
     // Tests that make a read block on purpose lower it.
@@ -66,6 +66,36 @@ class GameHarness {
     void PressBack();
     void SetPaused(bool paused);
 
+    // ---- layers by path: "LAYER/CHILD/PATH" is a UIType's name and a path under that
+    // layer's root ("HomeUI/ReplayBtn"); the name alone is the root ("SoftPauseUI").
+    // NotLoaded: the game has no layers yet (the logos, the loading screen).
+    enum class UiLookup { Found, NotLoaded, UnknownLayer, LayerNotShown, NoSuchNode, NodeHidden };
+    // The node at that path when its layer is shown and the node is active, or why not.
+    UiLookup FindLayerNode(const std::string& layerPath, engine::Node** out) const;
+    // A reason a lookup failed, for messages ("HomeUI is not shown").
+    static std::string DescribeLookup(UiLookup result, const std::string& layerPath);
+    // Taps the centre of that node, as a finger would (whatever lies over it takes the
+    // touch); false, with the reason in `why`, when the node is not shown.
+    bool TapLayer(const std::string& layerPath, std::string* why = nullptr);
+    // Taps only when the node is shown; true when it tapped.
+    bool TapLayerIf(const std::string& layerPath);
+    // The node that a touch at the centre of the node at that path would reach now (it,
+    // one of its children, or whatever covers it); none when the node is not shown or a
+    // touch there hits nothing.
+    engine::Node* NodeUnderLayerNode(const std::string& layerPath) const;
+    // Whether a tap on that node would reach it: shown, grown in and not covered.
+    bool CanTap(const std::string& layerPath) const;
+    // The path of a node for messages: "LAYER/CHILD/PATH" under a layer's root, else its
+    // path from the top of the scene.
+    std::string PathOf(const engine::Node* node) const;
+    // The screen point a tap on that node touches: the centre of its rectangle.
+    static engine::Vec2 CentreOf(const engine::Node* node);
+
+    // The game asked to quit (its quit dialog, deleting the player's data). The harness
+    // then does what the window does: the writers write what is pending and stop, and no
+    // further frame runs (Step does nothing).
+    bool HasQuit() const { return mQuit; }
+
     // ---- access
     GameFacade* Facade() const;
     ItemController* Board() const;
@@ -73,7 +103,9 @@ class GameHarness {
     const HarnessConfig& Config() const { return mConfig; }
     const std::string& DataDir() const { return mDataDir; }
     std::vector<std::string> OpenedUrls() const { return mUrls; }
-    // The game's state as JSON (frame, scenes, flow, layers, record, store, board, log).
+    // The game's state as JSON (frame, scenes, flow, layers, record, store, board, log,
+    // and "ui": every shown layer with its active nodes, and the sounds started since the
+    // last dump).
     std::string DumpJson() const;
 
     // Writes a PNG of the screen (needs a drawing backend; false without one).
@@ -91,4 +123,6 @@ class GameHarness {
     engine::RecordingBackend* mRecorder = nullptr;
     std::vector<std::string> mUrls;
     std::string mClipboard;
+    bool mQuit = false;
+    mutable size_t mSoundsDumped = 0;  // sounds of the null device already in a dump
 };

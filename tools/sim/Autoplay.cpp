@@ -300,6 +300,11 @@ AutoplayResult RunAutoplay(GameHarness& h, const AutoplayConfig& config) {
         bot.Act();
         h.Step();
         ++r.frames;
+        if (h.HasQuit()) {
+            r.stop = AutoplayStop::GameQuit;
+            r.report = "the game quit at frame " + std::to_string(h.Frame());
+            break;
+        }
         bot.AfterFrame();
         GameFacade* f = h.Facade();
         ItemController* board = f->itemController();
@@ -387,6 +392,10 @@ std::string AutoplaySummary(const AutoplayConfig& config, const AutoplayResult& 
             break;
         case AutoplayStop::BrokenInvariant:
             os << "STOPPED at a broken invariant after " << r.games << " of " << config.games
+               << " games\n";
+            break;
+        case AutoplayStop::GameQuit:
+            os << "STOPPED: the game quit after " << r.games << " of " << config.games
                << " games\n";
             break;
     }

@@ -20,7 +20,8 @@ struct AutoplayConfig {
     ProgressBounds bounds;
 };
 
-enum class AutoplayStop { Done, FrameCap, BrokenInvariant };
+// GameQuit: the game ended itself (the bot never asks it to).
+enum class AutoplayStop { Done, FrameCap, BrokenInvariant, GameQuit };
 
 struct AutoplayResult {
     AutoplayStop stop = AutoplayStop::Done;

@@ -32,7 +32,7 @@ int Autoplay(GameHarness& h, const SimOptions& opt) {
     cfg.maxFrames = opt.autoplayMaxFrames;
     cfg.policy = opt.policy;
     AutoplayResult r = RunAutoplay(h, cfg);
-    if (r.stop == AutoplayStop::BrokenInvariant) {
+    if (r.stop == AutoplayStop::BrokenInvariant || r.stop == AutoplayStop::GameQuit) {
         std::cerr << r.report << "\n";
     }
     std::cout << AutoplaySummary(cfg, r) << std::flush;
@@ -42,6 +42,7 @@ int Autoplay(GameHarness& h, const SimOptions& opt) {
         case AutoplayStop::FrameCap:
             return kExitStopped;
         case AutoplayStop::BrokenInvariant:
+        case AutoplayStop::GameQuit:
             break;
     }
     return kExitFailed;
@@ -51,10 +52,15 @@ int PlainRun(GameHarness& h, const SimOptions& opt, SimScript& script) {
     std::string error;
     std::multimap<int, std::string> shots(opt.shots.begin(), opt.shots.end());
     std::multimap<int, std::string> dumps(opt.dumps.begin(), opt.dumps.end());
+    // The last frame that ran: --frames, or the frame in which the game quit.
+    int last = opt.frames;
     for (int frame = 1; frame <= opt.frames; ++frame) {
         if (!script.RunFrame(frame, h, &error)) {
             std::cerr << "plonkit-sim: " << error << "\n";
             return kExitFailed;
+        }
+        for (const std::string& w : script.Warnings()) {
+            std::cerr << "plonkit-sim: " << w << "\n";
         }
         h.Step();
         for (auto [it, end] = shots.equal_range(frame); it != end; ++it) {
@@ -71,26 +77,31 @@ int PlainRun(GameHarness& h, const SimOptions& opt, SimScript& script) {
                 return kExitFailed;
             }
         }
+        if (h.HasQuit()) {
+            last = frame;
+            break;
+        }
     }
     // Whatever was asked for after the last frame never happened: say so.
+    const char* why = h.HasQuit() ? " (the game quit)" : " (--frames)";
     int status = kExitOk;
-    if (const SimCommand* c = script.FirstCutOffAfter(opt.frames)) {
-        std::cerr << "plonkit-sim: STOPPED at frame " << opt.frames
-                  << " (--frames) before the script's line " << c->line << " (frame " << c->frame
-                  << ") was done\n";
+    if (const SimCommand* c = script.FirstCutOffAfter(last)) {
+        std::cerr << "plonkit-sim: STOPPED at frame " << last << why << " before the script's line "
+                  << c->line << " (frame " << c->frame << ") was done\n";
         status = kExitStopped;
     }
     for (const auto* list : {&opt.shots, &opt.dumps}) {
         for (const auto& [frame, file] : *list) {
-            if (frame > opt.frames) {
-                std::cerr << "plonkit-sim: STOPPED at frame " << opt.frames << " (--frames) before "
-                          << file << " (frame " << frame << ") was written\n";
+            if (frame > last) {
+                std::cerr << "plonkit-sim: STOPPED at frame " << last << why << " before " << file
+                          << " (frame " << frame << ") was written\n";
                 status = kExitStopped;
             }
         }
     }
-    std::cout << "frames " << opt.frames << ", script commands " << script.Commands().size()
+    std::cout << "frames " << last << ", script commands " << script.Commands().size()
               << ", screenshots " << opt.shots.size() << ", dumps " << opt.dumps.size()
+              << (h.HasQuit() ? ", the game quit" : "")
               << (status == kExitOk ? "" : ", STOPPED before all was done") << "\n";
     return status;
 }
@@ -123,6 +134,7 @@ int Run(int argc, char** argv) {
     cfg.seed = opt.seed;
     cfg.storeSets = opt.sets;
     cfg.desktopServices = opt.desktopServices;
+    cfg.online = !opt.offline;
     cfg.adSeconds = 1.0f;
     GameHarness h(cfg);
     return opt.autoplayGames > 0 ? Autoplay(h, opt) : PlainRun(h, opt, script);

@@ -89,14 +89,16 @@ const char* SimUsage() {
            "                   [--clock \"YYYY-MM-DD HH:MM:SS\"] [--lang TAG] [--set "
            "KEY=VALUE]...\n"
            "                   [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]...\n"
-           "                   [--script FILE] [--quiet] [--recording-services]\n"
+           "                   [--script FILE] [--offline] [--quiet] [--recording-services]\n"
            "       plonkit-sim --autoplay GAMES [--policy random|greedy] [--max-frames N]\n"
            "                   [--seed S] [--data DIR] [--size WxH] [--clock ...] [--lang TAG]\n"
-           "                   [--set KEY=VALUE]... [--quiet] [--recording-services]\n"
+           "                   [--set KEY=VALUE]... [--offline] [--quiet] [--recording-services]\n"
            "  --frames N       length of a plain run (default 600; at most 1000000000)\n"
            "  --autoplay GAMES a bot plays whole games, checking the board after every frame\n"
            "  --policy         random drags (default) or greedy drags toward merges\n"
            "  --max-frames N   frame cap of --autoplay (default 100000000)\n"
+           "  --offline        the network is reported as disconnected\n"
+           "a run ends early when the game quits (its quit dialog, deleting the player's data)\n"
            "exit status: 0 done, 1 failed (broken invariant, game not loaded, file not\n"
            "written), 2 bad options or script, 3 stopped by a cap before all was done\n";
 }
@@ -221,6 +223,8 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* o, std::stri
             }
             o->policy = v == "greedy" ? BotPolicy::Greedy : BotPolicy::Random;
             o->policyGiven = true;
+        } else if (a == "--offline") {
+            o->offline = true;
         } else if (a == "--quiet") {
             o->quiet = true;
         } else if (a == "--recording-services") {

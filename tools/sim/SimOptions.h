@@ -37,6 +37,7 @@ struct SimOptions {
     BotPolicy policy = BotPolicy::Random;
     bool policyGiven = false;
     bool desktopServices = true;
+    bool offline = false;  // the network is reported as disconnected
     bool quiet = false;
     bool help = false;
 };

@@ -36,15 +36,52 @@ struct VerbName {
 };
 
 constexpr VerbName kVerbs[] = {
-    {"tap", SimVerb::Tap, 1, 1},     {"press", SimVerb::Press, 1, 1},
-    {"move", SimVerb::Move, 1, 1},   {"release", SimVerb::Release, 0, 0},
-    {"drag", SimVerb::Drag, 2, 3},   {"back", SimVerb::Back, 0, 0},
-    {"pause", SimVerb::Pause, 0, 0}, {"resume", SimVerb::Resume, 0, 0},
-    {"row", SimVerb::Row, 0, 0},     {"newgame", SimVerb::NewGame, 0, 0},
+    {"tap", SimVerb::Tap, 1, 1},         {"tapif", SimVerb::TapIf, 1, 1},
+    {"press", SimVerb::Press, 1, 1},     {"move", SimVerb::Move, 1, 1},
+    {"release", SimVerb::Release, 0, 0}, {"drag", SimVerb::Drag, 2, 3},
+    {"back", SimVerb::Back, 0, 0},       {"pause", SimVerb::Pause, 0, 0},
+    {"resume", SimVerb::Resume, 0, 0},   {"row", SimVerb::Row, 0, 0},
+    {"newgame", SimVerb::NewGame, 0, 0},
 };
 
 std::string AtLine(int line) {
     return "line " + std::to_string(line) + ": ";
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// A tap's path: the rest of the line without the blanks at its ends, or a double-quoted
+// text (\" and \\ inside) with nothing but blanks after it. False when there is none.
+bool ParsePath(const std::string& rest, std::string* out) {
+    size_t b = 0;
+    while (b < rest.size() && IsBlank(rest[b])) {
+        ++b;
+    }
+    size_t e = rest.size();
+    while (e > b && IsBlank(rest[e - 1])) {
+        --e;
+    }
+    if (b == e) {
+        return false;
+    }
+    if (rest[b] != '"') {
+        *out = rest.substr(b, e - b);
+        return true;
+    }
+    std::string path;
+    for (size_t i = b + 1; i < e; ++i) {
+        if (rest[i] == '\\' && i + 1 < e && (rest[i + 1] == '"' || rest[i + 1] == '\\')) {
+            path += rest[++i];
+        } else if (rest[i] == '"') {
+            *out = path;
+            return i + 1 == e && !path.empty();
+        } else {
+            path += rest[i];
+        }
+    }
+    return false;  // no closing quote
 }
 
 }  // namespace
@@ -94,11 +131,6 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
                      std::to_string(kMaxRunFrames);
             return false;
         }
-        std::vector<std::string> args;
-        std::string arg;
-        while (args.size() < 4 && words >> arg) {
-            args.push_back(arg);
-        }
         const VerbName* known = nullptr;
         for (const VerbName& v : kVerbs) {
             known = verb == v.name ? &v : known;
@@ -108,9 +140,21 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
             return false;
         }
         c.verb = known->verb;
-        bool ok = args.size() >= known->minArgs && args.size() <= known->maxArgs;
-        if (ok && c.verb == SimVerb::Tap) {
-            c.path = args[0];
+        std::vector<std::string> args;
+        bool ok = true;
+        if (c.verb == SimVerb::Tap || c.verb == SimVerb::TapIf) {
+            std::string rest;
+            std::getline(words, rest);
+            ok = ParsePath(rest, &c.path);
+        } else {
+            std::string arg;
+            while (args.size() < 4 && words >> arg) {
+                args.push_back(arg);
+            }
+            ok = args.size() >= known->minArgs && args.size() <= known->maxArgs;
+        }
+        if (!ok || c.verb == SimVerb::Tap || c.verb == SimVerb::TapIf) {
+            // nothing more to read
         } else if (ok && (c.verb == SimVerb::Press || c.verb == SimVerb::Move)) {
             ok = Cell(args[0], &c.from);
         } else if (ok && c.verb == SimVerb::Drag) {
@@ -124,10 +168,14 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
             }
         }
         if (!ok) {
-            std::string usage = c.verb == SimVerb::Drag
-                                    ? " (drag FROM TO [STEPS]: cells -6 to 47, steps 1 to " +
-                                          std::to_string(kMaxDragSteps) + ")"
-                                    : "";
+            std::string usage;
+            if (c.verb == SimVerb::Drag) {
+                usage = " (drag FROM TO [STEPS]: cells -6 to 47, steps 1 to " +
+                        std::to_string(kMaxDragSteps) + ")";
+            } else if (c.verb == SimVerb::Tap || c.verb == SimVerb::TapIf) {
+                usage = " (" + verb + " LAYER/CHILD/PATH, in double quotes when it has blanks " +
+                        "at its ends)";
+            }
             *error = AtLine(lineNo) + "bad command '" + raw + "'" + usage;
             return false;
         }
@@ -161,6 +209,7 @@ bool SimScript::RunFrame(int frame, GameHarness& h, std::string* error) {
     }
     std::sort(mDueScratch.begin(), mDueScratch.end(),
               [this](size_t a, size_t b) { return mCommands[a].line < mCommands[b].line; });
+    mWarnings.clear();
     for (size_t i : mDueScratch) {
         if (!RunOne(mCommands[i], frame, h, error)) {
             return false;
@@ -179,11 +228,26 @@ bool SimScript::RunFrame(int frame, GameHarness& h, std::string* error) {
 bool SimScript::RunOne(const SimCommand& c, int frame, GameHarness& h, std::string* error) {
     switch (c.verb) {
         case SimVerb::Tap:
-            if (!h.TapNode(c.path)) {
-                *error = AtLine(c.line) + "no active node " + c.path;
+        case SimVerb::TapIf: {
+            engine::Node* node = nullptr;
+            const auto found = h.FindLayerNode(c.path, &node);
+            if (found != GameHarness::UiLookup::Found) {
+                if (c.verb == SimVerb::TapIf) {
+                    break;
+                }
+                *error = AtLine(c.line) + "cannot tap " + c.path + ": " +
+                         GameHarness::DescribeLookup(found, c.path);
                 return false;
             }
+            // A finger taps what lies over the node too; say so, for it is seldom meant.
+            if (!h.CanTap(c.path)) {
+                mWarnings.push_back(AtLine(c.line) + "the tap on " + c.path + " reaches " +
+                                    h.PathOf(h.NodeUnderLayerNode(c.path)) +
+                                    " (covered, or not grown in yet)");
+            }
+            h.TapLayer(c.path);
             break;
+        }
         case SimVerb::Press:
             h.PressCell(c.from);
             break;

@@ -1,7 +1,9 @@
 #pragma once
 // Scripted input for plonkit-sim: one command per line, "FRAME COMMAND ARGS".
 //
-//   60   tap UICanvas/HomeUI/Play     tap the centre of a node by path
+//   60   tap HomeUI/ReplayBtn         tap the centre of a node of a shown layer: the
+//                                     layer's UIType name, then the path under its root
+//   70   tapif NewGameUI/ContinueBtn  the same when that node is shown, else nothing
 //   100  press 12                     finger down on a board cell
 //   101  move 13                      finger moves to a board cell
 //   102  release                      finger up where it is
@@ -11,14 +13,16 @@
 //   150  row                          a new row is due (what the row timer does)
 //   160  newgame                      the N key (starts a new game)
 // Blank lines and lines starting with # are ignored. Frames count from 1; cells are -6
-// to 47. Commands of one frame run in the order of their lines.
+// to 47. Commands of one frame run in the order of their lines. A tap's path is the rest
+// of the line; one with blanks at its ends goes in double quotes ("Rect/DailyTarget/
+// NowCount "), with \" and \\ for a quote and a backslash.
 #include <cstddef>
 #include <string>
 #include <vector>
 
 class GameHarness;
 
-enum class SimVerb { Tap, Press, Move, Release, Drag, Back, Pause, Resume, Row, NewGame };
+enum class SimVerb { Tap, TapIf, Press, Move, Release, Drag, Back, Pause, Resume, Row, NewGame };
 
 struct SimCommand {
     int frame = 0;
@@ -27,7 +31,7 @@ struct SimCommand {
     int from = 0;      // press, move, drag: the cell
     int to = 0;        // drag: the cell it ends on
     int steps = 0;     // drag: frames of moving between the press and the release
-    std::string path;  // tap: the node
+    std::string path;  // tap, tapif: the node, "LAYER/CHILD/PATH"
 
     // The last frame this command acts in (a drag releases steps + 1 frames after it starts).
     int LastFrame() const { return verb == SimVerb::Drag ? frame + steps + 1 : frame; }
@@ -46,6 +50,8 @@ class SimScript {
     // Runs what is due at this frame (call before stepping it, with frames 1, 2, 3 ... in
     // turn); false on a command that cannot run (the message names it).
     bool RunFrame(int frame, GameHarness& h, std::string* error);
+    // Notes of the last RunFrame that do not stop the run (a tap that a covering node took).
+    const std::vector<std::string>& Warnings() const { return mWarnings; }
 
     // The last frame in which the script acts (0 for an empty script).
     int LastFrame() const { return mLastFrame; }
@@ -63,4 +69,5 @@ class SimScript {
     size_t mNext = 0;             // first command not yet started
     std::vector<size_t> mActive;  // drags started and not yet released, by line
     std::vector<size_t> mDueScratch;
+    std::vector<std::string> mWarnings;
 };

@@ -49,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"CellBelowTheEnteringRow", "12 move -7\n", "bad command"},
         BadScript{"DragWithoutTarget", "12 drag 5\n", "bad command"},
         BadScript{"ReleaseWithArguments", "12 release 3\n", "bad command"},
-        BadScript{"TapWithoutPath", "12 tap\n", "bad command"}),
+        BadScript{"TapWithoutPath", "12 tap\n", "bad command"},
+        BadScript{"TapIfWithOnlyBlanks", "12 tapif   \n", "tapif LAYER/CHILD/PATH"},
+        BadScript{"TapWithAnUnclosedQuote", "12 tap \"HomeUI/ReplayBtn\n", "bad command"},
+        BadScript{"TapWithWordsAfterTheQuote", "12 tap \"HomeUI\" ReplayBtn\n", "bad command"},
+        BadScript{"TapWithEmptyQuotes", "12 tap \"\"\n", "bad command"}),
     [](const ::testing::TestParamInfo<BadScript>& i) { return std::string(i.param.name); });
 
 TEST(SimScript, CommandsRunInFrameOrderAndLineOrderWithinAFrame) {
@@ -66,6 +70,27 @@ TEST(SimScript, CommandsRunInFrameOrderAndLineOrderWithinAFrame) {
     EXPECT_EQ(c[0].steps, 4);
     EXPECT_EQ(c[0].LastFrame(), 15);  // press at 10, moves at 11 to 14, release at 15
     EXPECT_EQ(s.LastFrame(), 30);
+}
+
+TEST(SimScript, ATapsPathIsTheRestOfTheLineOrAQuotedText) {
+    SimScript s;
+    std::string error;
+    ASSERT_TRUE(
+        s.Parse("10 tap Show20UI/Button (1)\n"
+                "11 tapif \"GameUI/Rect/DailyTarget/NowCount \"\n"
+                "12 tap \"A\\\"B\\\\C\"  \n"
+                "13 tap   HomeUI/ReplayBtn \t\r\n"
+                "14 tapif SoftPauseUI\n",
+                &error))
+        << error;
+    const auto& c = s.Commands();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].path, "Show20UI/Button (1)") << "blanks inside a name stay";
+    EXPECT_EQ(c[1].verb, SimVerb::TapIf);
+    EXPECT_EQ(c[1].path, "GameUI/Rect/DailyTarget/NowCount ") << "the quotes keep the blank";
+    EXPECT_EQ(c[2].path, "A\"B\\C");
+    EXPECT_EQ(c[3].path, "HomeUI/ReplayBtn") << "blanks at the ends go";
+    EXPECT_EQ(c[4].path, "SoftPauseUI");
 }
 
 TEST(SimScript, TellsWhichCommandAShorterRunCutsOff) {
