@@ -487,17 +487,23 @@ void DumpNode(const engine::Node* n, const std::string& path, float groupAlpha,
 nlohmann::json DumpUi(size_t* soundsDumped) {
     using nlohmann::json;
     json ui;
-    std::vector<std::pair<int, UIType>> shown;  // sibling place of the root, type
+    struct Shown {
+        int place;  // the root's place among its siblings: the drawing order
+        UIType type;
+        const engine::Node* root;
+    };
+    std::vector<Shown> shown;
     for (int t = 0; t <= 23; ++t) {
         IUiBase* layer = LayerOf(static_cast<UIType>(t));
-        if (layer != nullptr && layer->IsShow() && layer->Root() != nullptr) {
-            shown.push_back({layer->Root()->SiblingIndex(), static_cast<UIType>(t)});
+        const engine::Node* root = layer != nullptr && layer->IsShow() ? layer->Root() : nullptr;
+        if (root != nullptr) {
+            shown.push_back({root->SiblingIndex(), static_cast<UIType>(t), root});
         }
     }
-    std::sort(shown.begin(), shown.end());
+    std::sort(shown.begin(), shown.end(),
+              [](const Shown& a, const Shown& b) { return a.place < b.place; });
     json layers = json::array();
-    for (const auto& [place, type] : shown) {
-        const engine::Node* root = LayerOf(type)->Root();
+    for (const auto& [place, type, root] : shown) {
         // The opacity that reaches the layer from above it.
         float above = 1.0f;
         for (const engine::Node* p = root->Parent(); p != nullptr; p = p->Parent()) {
