@@ -7,6 +7,7 @@
 
 #include "SimOptions.h"
 #include "core/DebugKeys.h"
+#include "core/PropType.h"
 #include "engine/input/Input.h"
 #include "harness/GameHarness.h"
 #include "shell/GameFacade.h"
@@ -41,7 +42,7 @@ constexpr VerbName kVerbs[] = {
     {"release", SimVerb::Release, 0, 0}, {"drag", SimVerb::Drag, 2, 3},
     {"back", SimVerb::Back, 0, 0},       {"pause", SimVerb::Pause, 0, 0},
     {"resume", SimVerb::Resume, 0, 0},   {"row", SimVerb::Row, 0, 0},
-    {"newgame", SimVerb::NewGame, 0, 0},
+    {"newgame", SimVerb::NewGame, 0, 0}, {"prop", SimVerb::Prop, 1, 1},
 };
 
 std::string AtLine(int line) {
@@ -155,7 +156,8 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
         }
         if (!ok || c.verb == SimVerb::Tap || c.verb == SimVerb::TapIf) {
             // nothing more to read
-        } else if (ok && (c.verb == SimVerb::Press || c.verb == SimVerb::Move)) {
+        } else if (ok && (c.verb == SimVerb::Press || c.verb == SimVerb::Move ||
+                          c.verb == SimVerb::Prop)) {
             ok = Cell(args[0], &c.from);
         } else if (ok && c.verb == SimVerb::Drag) {
             c.steps = 8;
@@ -289,6 +291,19 @@ bool SimScript::RunOne(const SimCommand& c, int frame, GameHarness& h, std::stri
         case SimVerb::NewGame:
             engine::Input::PushKey(debug_keys::NewGame);
             break;
+        case SimVerb::Prop: {
+            // What the power-up button does (the screen does not exist yet), then the touch.
+            GameFacade* f = h.Facade();
+            if (f == nullptr || f->itemController() == nullptr ||
+                !f->CanUseProp(PropType::Prop1, false)) {
+                *error = AtLine(c.line) + "the power-up is not charged";
+                return false;
+            }
+            f->SetNowPropType(PropType::Prop1);
+            h.PressCell(c.from);
+            h.Release(h.CellToScreen(c.from));
+            break;
+        }
     }
     return true;
 }

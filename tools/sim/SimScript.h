@@ -12,6 +12,8 @@
 //   140  pause / resume               the application goes to the background / returns
 //   150  row                          a new row is due (what the row timer does)
 //   160  newgame                      the N key (starts a new game)
+//   170  prop 12                      the power-up on a board cell, as its button and a
+//                                     finger use it (only when it is charged)
 // Blank lines and lines starting with # are ignored. Frames count from 1; cells are -6
 // to 47. Commands of one frame run in the order of their lines. A tap's path is the rest
 // of the line; one with blanks at its ends goes in double quotes ("Rect/DailyTarget/
@@ -22,13 +24,26 @@
 
 class GameHarness;
 
-enum class SimVerb { Tap, TapIf, Press, Move, Release, Drag, Back, Pause, Resume, Row, NewGame };
+enum class SimVerb {
+    Tap,
+    TapIf,
+    Press,
+    Move,
+    Release,
+    Drag,
+    Back,
+    Pause,
+    Resume,
+    Row,
+    NewGame,
+    Prop
+};
 
 struct SimCommand {
     int frame = 0;
     SimVerb verb = SimVerb::Release;
     int line = 0;
-    int from = 0;      // press, move, drag: the cell
+    int from = 0;      // press, move, drag, prop: the cell
     int to = 0;        // drag: the cell it ends on
     int steps = 0;     // drag: frames of moving between the press and the release
     std::string path;  // tap, tapif: the node, "LAYER/CHILD/PATH"

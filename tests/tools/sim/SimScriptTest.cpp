@@ -6,10 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+
+#include "core/GameStateType.h"
+#include "core/PropType.h"
+#include "engine/base/Log.h"
+#include "harness/GameHarness.h"
+#include "shell/GameFacade.h"
 
 namespace {
 
@@ -53,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"TapIfWithOnlyBlanks", "12 tapif   \n", "tapif LAYER/CHILD/PATH"},
         BadScript{"TapWithAnUnclosedQuote", "12 tap \"HomeUI/ReplayBtn\n", "bad command"},
         BadScript{"TapWithWordsAfterTheQuote", "12 tap \"HomeUI\" ReplayBtn\n", "bad command"},
-        BadScript{"TapWithEmptyQuotes", "12 tap \"\"\n", "bad command"}),
+        BadScript{"TapWithEmptyQuotes", "12 tap \"\"\n", "bad command"},
+        BadScript{"PropWithoutCell", "12 prop\n", "bad command"}),
     [](const ::testing::TestParamInfo<BadScript>& i) { return std::string(i.param.name); });
 
 TEST(SimScript, CommandsRunInFrameOrderAndLineOrderWithinAFrame) {
@@ -120,6 +128,22 @@ TEST(SimScript, AScriptLargerThanTheBoundIsNotRead) {
     std::filesystem::remove(path);
     EXPECT_FALSE(s.Load(path, &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+TEST(SimScript, APowerUpCommandNeedsACharge) {
+    engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
+    HarnessConfig cfg;
+    cfg.storeSets.push_back({"turorial", "1"});
+    GameHarness h(cfg);
+    ASSERT_TRUE(h.BootToGame());
+    h.Facade()->SetGameState(GameStateType::Replay);
+    SimScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("1 prop 3\n", &error)) << error;
+    EXPECT_FALSE(s.RunFrame(1, h, &error));
+    EXPECT_EQ(error, "line 1: the power-up is not charged");
+    EXPECT_EQ(h.Facade()->NowPropType(), PropType::None);
+    engine::Log::SetEcho(true);
 }
 
 }  // namespace
