@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "FuzzFolder.h"
 #include "board/BoardInvariants.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
@@ -99,15 +98,7 @@ GameHarness& Game() {
     HarnessConfig cfg;
     cfg.storeSets.push_back({"turorial", "1"});
     // Every input writes the saved board (and syncs it); in memory that costs nothing.
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec)) {
-        static const std::string dir = "/dev/shm/plonkit-fuzz-board-" + std::to_string(getpid());
-        cfg.dataDir = dir;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir, ignored);
-        });
-    }
+    cfg.dataDir = fuzz::Folder("board").string();
     cfg.seed = 1;
     h = std::make_unique<GameHarness>(cfg);
     if (!h->BootToGame()) {

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "FuzzFolder.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -27,26 +27,8 @@ void Check(bool ok) {
     }
 }
 
-// One folder per process, emptied before every input and removed at exit; in memory
-// where the system has such a folder (the store syncs its file at every close).
-fs::path FolderPath() {
-    std::error_code ec;
-    const fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    return base / ("plonkit-fuzz-store-" + std::to_string(getpid()));
-}
-
 const fs::path& Folder() {
-    static const fs::path dir = [] {
-        fs::path d = FolderPath();
-        fs::create_directories(d);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(FolderPath(), ignored);
-        });
-        return d;
-    }();
-    return dir;
+    return fuzz::Folder("store");
 }
 
 void Write(const fs::path& p, std::string_view bytes) {
