@@ -85,15 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool opened = store.Open(path.string());
         before = Values(store);
         // A file that was not usable is kept aside exactly as it was.
+        bool aside = false;
         for (const auto& e : fs::directory_iterator(Folder(), ec)) {
             const std::string name = e.path().filename().string();
             if (name.rfind("prefs.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
                 name.find("-shm") == std::string::npos) {
                 Check(Read(e.path()) == main);
+                aside = true;
             }
         }
-        if (!opened) {
-            return 0;  // memory only: nothing on disk to check
+        // Memory only, or a new empty store in its place (a store like the empty seed's):
+        // nothing of the input's to keep.
+        if (!opened || (aside && before.empty())) {
+            return 0;
         }
         store.SetInt(kIntKey, -123456);
         store.SetString(kTextKey, std::string("two\0words", 9));
