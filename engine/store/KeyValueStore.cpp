@@ -234,9 +234,12 @@ class Database {
     }
 
     // Reads the whole file once; any damage the store could trip over later shows here.
+    // The full check: the quick one passes rows out of key order, and a write to such a
+    // key lands beside the old row, which wins again at the next start (the write is lost).
+    // The store holds a few dozen rows, so the full check costs nothing that shows.
     Status Check(std::string& why) {
         sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(mDb, "PRAGMA quick_check", -1, &raw, nullptr);
+        int rc = sqlite3_prepare_v2(mDb, "PRAGMA integrity_check", -1, &raw, nullptr);
         Statement stmt(raw);
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(stmt.get());

@@ -23,6 +23,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -542,6 +543,33 @@ std::string RealWalBytes(const fs::path& dir) {
     return bytes;
 }
 
+// A store whose rows are stored out of key order (as a damaged file may hold them): made
+// under a reversed collation, then relabelled with the store's own table.
+std::string OutOfOrderDbBytes(const fs::path& dir) {
+    fs::path p = dir / "unordered.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(p.c_str(), &db);
+    sqlite3_create_collation(
+        db, "backwards", SQLITE_UTF8, nullptr,
+        [](void*, int na, const void* a, int nb, const void* b) {
+            std::string_view x(static_cast<const char*>(a), static_cast<size_t>(na));
+            std::string_view y(static_cast<const char*>(b), static_cast<size_t>(nb));
+            return y.compare(x);
+        });
+    sqlite3_exec(db,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL COLLATE backwards, type INTEGER "
+                 "NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO kv VALUES('a', 0, 1), ('b', 0, 2), ('c', 0, 3);"
+                 "PRAGMA writable_schema=ON;"
+                 "UPDATE sqlite_schema SET sql = 'CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, "
+                 "type INTEGER NOT NULL, value) WITHOUT ROWID' WHERE name = 'kv';",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::string b = ReadBytes(p);
+    fs::remove(p);
+    return b;
+}
+
 struct BadFileCase {
     const char* name;
     std::function<std::string(const fs::path& dir)> bytes;
@@ -588,6 +616,8 @@ const BadFileCase kBadFiles[] = {
          fs::remove(p);
          return b;
      }},
+    // Passes SQLite's quick check; a value set for "a" would be lost at the next start.
+    {"RowsOutOfKeyOrder", OutOfOrderDbBytes},
 };
 
 class StoreBadFileTest : public StoreTest, public ::testing::WithParamInterface<BadFileCase> {};
