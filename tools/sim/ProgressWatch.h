@@ -6,11 +6,12 @@
 #include <string>
 
 struct ProgressBounds {
-    // Longest stretch of frames in which the board may stay unsettled. The longest
-    // stretches measured over thousands of bot games of both policies are a few hundred
-    // frames (a drag, a chain of merges and falls, the revive's clearing); see the README.
+    // Longest stretch of frames in which the board may stay unsettled: well above the
+    // longest measured over 2,800 bot games of both policies, 129 frames (the board's entry
+    // push; in play a chain of merges and falls takes up to about 100), and above any
+    // drag of the bot's (40 frames at most).
     int busyFrames = 600;
-    // Longest stretch in which a due row may wait for the board to settle.
+    // Longest stretch in which a due row may wait for the board to settle (69 measured).
     int rowDueFrames = 600;
 };
 
