@@ -15,6 +15,7 @@
 #include "core/AdTypes.h"
 #include "core/DebugKeys.h"
 #include "core/PropType.h"
+#include "core/UIType.h"
 #include "engine/input/Input.h"
 #include "flow/GameStateManager.h"
 #include "harness/GameHarness.h"
@@ -71,18 +72,12 @@ class Bot {
             // told from the first by that count.
             const int offer = RuntimeParam::GetInstance().NowContinueCount();
             if (offer != mAnsweredOffer) {
-                mAnsweredOffer = offer;
-                mRevived = false;
-                // The random bot plays both answers; the greedy one plays on as far as it can.
-                if (mPolicy == BotPolicy::Greedy || Pick(2) == 0) {
-                    f->ShowReward(RewardType::Revive);  // watch the video; play goes on after it
-                } else {
-                    f->SetGameState(GameStateType::Over);  // decline the offer
-                }
+                AnswerOffer(f, offer);
                 return;
             }
         } else {
             mAnsweredOffer = -1;
+            mOfferFrames = 0;
             mRevived = false;
         }
         ItemController* board = f->itemController();
@@ -134,6 +129,35 @@ class Bot {
 
   private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(mRng); }
+
+    // The revive offer, answered as a player answers it: on its screen, once its buttons
+    // are there (the close button comes after 2.4 s), or straight through the game's
+    // operations where the screen does not exist.
+    void AnswerOffer(GameFacade* f, int offer) {
+        if (mOfferFrames++ == 0) {
+            // The random bot plays both answers; the greedy one plays on as far as it can.
+            mWatch = mPolicy == BotPolicy::Greedy || Pick(2) == 0;
+            mRevived = false;
+        }
+        const bool screen =
+            f->uiManager() != nullptr && f->uiManager()->IsLayerShow(UIType::ContinueUI);
+        bool answered = false;
+        if (!screen) {
+            if (mWatch) {
+                f->ShowReward(RewardType::Revive);  // play goes on after the video
+            } else {
+                f->SetGameState(GameStateType::Over);
+            }
+            answered = true;
+        } else if (mOfferFrames >= (mWatch ? kWatchAfterFrames : kCloseAfterFrames)) {
+            answered = mH.TapNode(mWatch ? "UICanvas/ContinueUI/ContinueVideo"
+                                         : "UICanvas/ContinueUI/Close");
+        }
+        if (answered) {
+            mAnsweredOffer = offer;
+            mOfferFrames = 0;
+        }
+    }
 
     void ActRandom(GameFacade* f) {
         std::vector<Item*> pieces;
@@ -255,6 +279,9 @@ class Bot {
     static constexpr int kFramesPerCell = 3;
     // The power-up's wave takes at most 1.3 s; the greedy bot waits until it is over.
     static constexpr int kBlastFrames = 90;
+    // A player reads the revive offer before answering it.
+    static constexpr int kWatchAfterFrames = 90;
+    static constexpr int kCloseAfterFrames = 160;
 
     GameHarness& mH;
     std::mt19937 mRng;
@@ -266,6 +293,8 @@ class Bot {
     bool mRising = false;
     int mThink = 0;
     int mAnsweredOffer = -1;  // revives left when the current offer was answered
+    int mOfferFrames = 0;     // frames the current offer has been waiting for an answer
+    bool mWatch = false;      // the answer chosen for it
     bool mRevived = false;    // the revive video of the current offer has been watched
     int64_t mMergesAtPlan = 0;
     int mBlastEnds = 0;
