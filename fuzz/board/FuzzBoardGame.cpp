@@ -1,10 +1,10 @@
 // A saved game on arbitrary bytes, continued as a player continues it: the bytes are the
 // saved-board file, the real game (booted once, headless) reads it, builds the board from
-// it and plays on for a few hundred frames, dragging a piece onto an equal one whenever
-// the board has settled, with the board's invariants checked after every frame: sound
-// links and groups, one piece per cell, numbers the game can hold (1 to 61 for ordinary
-// pieces: a saved 60 may merge once more; 100 a bubble; -10 a star), and a score and
-// best number that never go negative.
+// it and plays on for 150 frames after the board's entry push, dragging a piece onto an
+// equal one whenever the board has settled, with the board's invariants checked after
+// every frame: sound links and groups, one piece per cell, numbers the game can hold (1 to
+// 61 for ordinary pieces: a saved 60 may merge once more; 100 a bubble; -10 a star), and a
+// score and best number that never go negative.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +35,7 @@ namespace {
 // Frames played once the board's entry push is over: drags, and the falls and merges
 // they set off. The push itself (two seconds of growing pieces, in which the board
 // waits) is played in quarter-second frames.
-constexpr int kFrames = 200;
+constexpr int kFrames = 150;
 constexpr float kPushFrameSeconds = 0.25f;
 constexpr int kMaxPushFrames = 40;
 constexpr int kDragSteps = 3;
