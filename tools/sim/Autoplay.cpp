@@ -21,6 +21,7 @@
 #include "harness/GameHarness.h"
 #include "record/RuntimeParam.h"
 #include "shell/GameFacade.h"
+#include "ui/GameUI.h"
 #include "ui/UiManager.h"
 
 namespace {
@@ -84,7 +85,7 @@ class Bot {
         if (!board->IsItemAllIdle()) {
             return;
         }
-        if (RowTimerDue()) {
+        if (Hud() == nullptr && RowTimerDue()) {
             mRowTimer = 0;
             f->CreateRowItems();
             return;
@@ -100,9 +101,10 @@ class Bot {
         }
     }
 
-    // After the frame: the stand-in for the game screen's row timer (the screen does not
-    // exist yet). Like the screen's, it counts the seconds of play, restarts whenever a
-    // row rises, and when it has run out a row rises as soon as the board is settled.
+    // After the frame: the row timer. The game screen's own raises the rows where it is
+    // shown; elsewhere (a game without its screen) the bot stands in for it: like the
+    // screen's, it counts the seconds of play, restarts whenever a row rises, and when it
+    // has run out a row rises as soon as the board is settled.
     void AfterFrame() {
         GameFacade* f = mH.Facade();
         const GameStateType state = f->gameStateManager()->CurrentState();
@@ -114,7 +116,7 @@ class Bot {
         for (const Item* it : ItemController::Items()) {
             rising = rising || it->NowState() == ItemStateType::Rise;
         }
-        if (!IsPlayState(state) || waitingForVideo || (rising && !mRising)) {
+        if (Hud() != nullptr || !IsPlayState(state) || waitingForVideo || (rising && !mRising)) {
             mRowTimer = 0;
         } else if (!paused) {
             ++mRowTimer;
@@ -122,13 +124,25 @@ class Bot {
         mRising = rising;
     }
 
+    // The row timer has run out and waits for the board to settle.
     bool RowTimerDue() const {
+        if (const GameUI* hud = Hud()) {
+            return hud->Timer() <= 0.1f;
+        }
         const float seconds = RuntimeParam::GetInstance().MaxProgressTime();
         return mRowTimer >= static_cast<int>(seconds * 60.0f);
     }
 
   private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(mRng); }
+
+    // The game screen while it is shown (its row timer then raises the rows).
+    const GameUI* Hud() const {
+        GameFacade* f = mH.Facade();
+        const UiManager* ui = f != nullptr ? f->uiManager() : nullptr;
+        const GameUI* hud = ui != nullptr ? ui->GetLayerAs<GameUI>(UIType::GameUI) : nullptr;
+        return hud != nullptr && hud->IsShow() ? hud : nullptr;
+    }
 
     // The revive offer, answered as a player answers it: on its screen, once its buttons
     // are there (the close button comes after 2.4 s), or straight through the game's
