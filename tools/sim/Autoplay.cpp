@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "BotBoard.h"
+#include "ScreenDriver.h"
 #include "board/BoardInvariants.h"
 #include "board/Item.h"
 #include "board/ItemController.h"
-#include "core/AdTypes.h"
-#include "core/DebugKeys.h"
 #include "core/PropType.h"
-#include "core/UIType.h"
 #include "engine/input/Input.h"
 #include "flow/GameStateManager.h"
 #include "harness/GameHarness.h"
@@ -25,11 +23,6 @@
 #include "ui/UiManager.h"
 
 namespace {
-
-bool IsPlayState(GameStateType s) {
-    return s == GameStateType::Replay || s == GameStateType::Lastgame ||
-           s == GameStateType::TutorialEnd || s == GameStateType::Revive;
-}
 
 bot::BotBoard ReadBoard() {
     bot::BotBoard b;
@@ -51,49 +44,33 @@ bot::BotBoard ReadBoard() {
 class Bot {
   public:
     Bot(GameHarness& h, int seed, BotPolicy policy)
-        : mH(h), mRng(static_cast<uint32_t>(seed) * 2654435761u + 1u), mPolicy(policy) {}
+        : mH(h),
+          mRng(static_cast<uint32_t>(seed) * 2654435761u + 1u),
+          mPolicy(policy),
+          mScreens(h, static_cast<uint32_t>(seed), policy) {}
 
     // One frame of the bot's thinking; the caller steps the frame.
     void Act() {
         GameFacade* f = mH.Facade();
-        const GameStateType state = f->gameStateManager()->CurrentState();
         if (!mFinger.empty()) {
             ContinueDrag();
             return;
         }
-        if (state == GameStateType::Gohome || state == GameStateType::Over) {
-            if (++mIdleFrames > 90) {  // as a player reading the end screen
-                mIdleFrames = 0;
-                engine::Input::PushKey(debug_keys::NewGame);
-            }
+        // The screens first: a layer over the board, an advert, the way between games.
+        if (mScreens.Act()) {
             return;
-        }
-        if (state == GameStateType::Revive) {
-            // Each offer lowers the revives left, so a second offer in the same state is
-            // told from the first by that count.
-            const int offer = RuntimeParam::GetInstance().NowContinueCount();
-            if (offer != mAnsweredOffer) {
-                AnswerOffer(f, offer);
-                return;
-            }
-        } else {
-            mAnsweredOffer = -1;
-            mOfferFrames = 0;
-            mRevived = false;
         }
         ItemController* board = f->itemController();
         if (!board->IsItemAllIdle()) {
-            return;
-        }
-        if (Hud() == nullptr && RowTimerDue()) {
-            mRowTimer = 0;
-            f->CreateRowItems();
             return;
         }
         if (++mThink < 6) {
             return;
         }
         mThink = 0;
+        if (mScreens.Interrupt()) {
+            return;
+        }
         if (mPolicy == BotPolicy::Greedy) {
             ActGreedy(f);
         } else {
@@ -101,77 +78,24 @@ class Bot {
         }
     }
 
-    // After the frame: the row timer. The game screen's own raises the rows where it is
-    // shown; elsewhere (a game without its screen) the bot stands in for it: like the
-    // screen's, it counts the seconds of play, restarts whenever a row rises, and when it
-    // has run out a row rises as soon as the board is settled.
-    void AfterFrame() {
+    // A new row is due and play is not paused (under a pausing layer a due row waits):
+    // the board asks for one, or the HUD's row timer has run out and waits for the board
+    // to settle.
+    bool RowDue() const {
         GameFacade* f = mH.Facade();
-        const GameStateType state = f->gameStateManager()->CurrentState();
-        ItemController* board = f->itemController();
-        mRevived = mRevived || board->IsReviving();
-        const bool waitingForVideo = state == GameStateType::Revive && !mRevived;
-        const bool paused = f->uiManager() != nullptr && f->uiManager()->IsPause();
-        bool rising = false;
-        for (const Item* it : ItemController::Items()) {
-            rising = rising || it->NowState() == ItemStateType::Rise;
+        UiManager* ui = f->uiManager();
+        if (ui->IsPause()) {
+            return false;
         }
-        if (Hud() != nullptr || !IsPlayState(state) || waitingForVideo || (rising && !mRising)) {
-            mRowTimer = 0;
-        } else if (!paused) {
-            ++mRowTimer;
-        }
-        mRising = rising;
+        auto* hud = ui->GetLayerAs<GameUI>(UIType::GameUI);
+        const bool timerOut = hud != nullptr && hud->IsShow() && hud->Timer() <= 0.1f;
+        return f->itemController()->CanCreateRowItemsFlag() || timerOut;
     }
 
-    // The row timer has run out and waits for the board to settle.
-    bool RowTimerDue() const {
-        if (const GameUI* hud = Hud()) {
-            return hud->Timer() <= 0.1f;
-        }
-        const float seconds = RuntimeParam::GetInstance().MaxProgressTime();
-        return mRowTimer >= static_cast<int>(seconds * 60.0f);
-    }
+    const ScreenDriver& Screens() const { return mScreens; }
 
   private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(mRng); }
-
-    // The game screen while it is shown (its row timer then raises the rows).
-    const GameUI* Hud() const {
-        GameFacade* f = mH.Facade();
-        const UiManager* ui = f != nullptr ? f->uiManager() : nullptr;
-        const GameUI* hud = ui != nullptr ? ui->GetLayerAs<GameUI>(UIType::GameUI) : nullptr;
-        return hud != nullptr && hud->IsShow() ? hud : nullptr;
-    }
-
-    // The revive offer, answered as a player answers it: on its screen, once its buttons
-    // are there (the close button comes after 2.4 s), or straight through the game's
-    // operations where the screen does not exist.
-    void AnswerOffer(GameFacade* f, int offer) {
-        if (mOfferFrames++ == 0) {
-            // The random bot plays both answers; the greedy one plays on as far as it can.
-            mWatch = mPolicy == BotPolicy::Greedy || Pick(2) == 0;
-            mRevived = false;
-        }
-        const bool screen =
-            f->uiManager() != nullptr && f->uiManager()->IsLayerShow(UIType::ContinueUI);
-        bool answered = false;
-        if (!screen) {
-            if (mWatch) {
-                f->ShowReward(RewardType::Revive);  // play goes on after the video
-            } else {
-                f->SetGameState(GameStateType::Over);
-            }
-            answered = true;
-        } else if (mOfferFrames >= (mWatch ? kWatchAfterFrames : kCloseAfterFrames)) {
-            answered = mH.TapNode(mWatch ? "UICanvas/ContinueUI/ContinueVideo"
-                                         : "UICanvas/ContinueUI/Close");
-        }
-        if (answered) {
-            mAnsweredOffer = offer;
-            mOfferFrames = 0;
-        }
-    }
 
     void ActRandom(GameFacade* f) {
         std::vector<Item*> pieces;
@@ -293,23 +217,14 @@ class Bot {
     static constexpr int kFramesPerCell = 3;
     // The power-up's wave takes at most 1.3 s; the greedy bot waits until it is over.
     static constexpr int kBlastFrames = 90;
-    // A player reads the revive offer before answering it.
-    static constexpr int kWatchAfterFrames = 90;
-    static constexpr int kCloseAfterFrames = 160;
 
     GameHarness& mH;
     std::mt19937 mRng;
     BotPolicy mPolicy;
+    ScreenDriver mScreens;
     std::vector<engine::Vec2> mFinger;  // the positions still to come, one per frame
     size_t mNextFinger = 0;
-    int mIdleFrames = 0;
-    int mRowTimer = 0;  // frames of play since the last row
-    bool mRising = false;
     int mThink = 0;
-    int mAnsweredOffer = -1;  // revives left when the current offer was answered
-    int mOfferFrames = 0;     // frames the current offer has been waiting for an answer
-    bool mWatch = false;      // the answer chosen for it
-    bool mRevived = false;    // the revive video of the current offer has been watched
     int64_t mMergesAtPlan = 0;
     int mBlastEnds = 0;
     bool mWaiting = false;  // the greedy bot found nothing better than waiting on mWaitedOn
@@ -348,7 +263,6 @@ AutoplayResult RunAutoplay(GameHarness& h, const AutoplayConfig& config) {
             r.report = "the game quit at frame " + std::to_string(h.Frame());
             break;
         }
-        bot.AfterFrame();
         GameFacade* f = h.Facade();
         ItemController* board = f->itemController();
         RuntimeParam& rp = RuntimeParam::GetInstance();
@@ -360,8 +274,12 @@ AutoplayResult RunAutoplay(GameHarness& h, const AutoplayConfig& config) {
                              RuntimeParam::GetInstance().NowNumber(),
                              board::DescribeBoard(ItemController::Items()).c_str());
             }
-            if (now == GameStateType::Replay) {
-                inGame = true;
+            if (now == GameStateType::Replay || now == GameStateType::Lastgame ||
+                now == GameStateType::Gohome) {
+                if (inGame) {
+                    ++r.abandoned;  // the pause dialog's replay or home, a new game instead
+                }
+                inGame = now != GameStateType::Gohome;
                 gameHighest = 0;
                 twentiesBefore = 0;
             }
@@ -383,12 +301,14 @@ AutoplayResult RunAutoplay(GameHarness& h, const AutoplayConfig& config) {
         r.highestNumber = std::max(r.highestNumber, rp.NowNumber());
         std::string bad = board::CheckBoardInvariants(ItemController::Items());
         if (bad.empty()) {
-            bad = watch.Observe(board->IsItemAllIdle(),
-                                board->CanCreateRowItemsFlag() || bot.RowTimerDue());
+            bad = watch.Observe(board->IsItemAllIdle(), bot.RowDue());
+        }
+        if (bad.empty()) {
+            bad = bot.Screens().Stuck();
         }
         if (!bad.empty()) {
             std::ostringstream os;
-            os << "board invariant broken: seed " << config.seed << ", policy "
+            os << "check failed: seed " << config.seed << ", policy "
                << BotPolicyName(config.policy) << ", frame " << h.Frame() << "\n"
                << bad << board::DescribeBoard(ItemController::Items());
             r.stop = AutoplayStop::BrokenInvariant;
@@ -398,6 +318,8 @@ AutoplayResult RunAutoplay(GameHarness& h, const AutoplayConfig& config) {
     }
     r.longestBusy = watch.LongestBusy();
     r.longestRowDue = watch.LongestRowDue();
+    r.longestStuck = bot.Screens().LongestStuck();
+    r.taps = bot.Screens().Taps();
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return r;
 }
@@ -405,7 +327,11 @@ AutoplayResult RunAutoplay(GameHarness& h, const AutoplayConfig& config) {
 std::string AutoplaySummary(const AutoplayConfig& config, const AutoplayResult& r) {
     std::ostringstream os;
     os << "policy " << BotPolicyName(config.policy) << ", games " << r.games << " of "
-       << config.games << ", frames " << r.frames << ", merges " << r.merges << ", highest number "
+       << config.games;
+    if (r.abandoned > 0) {
+        os << " (and " << r.abandoned << " left unfinished)";
+    }
+    os << ", frames " << r.frames << ", merges " << r.merges << ", highest number "
        << r.highestNumber << ", 20s made " << r.twenties << "\n";
     auto share = [&](int n) {
         const int k = r.GamesReaching(n);
@@ -421,7 +347,17 @@ std::string AutoplaySummary(const AutoplayConfig& config, const AutoplayResult& 
     os << "\n";
     os << "longest unsettled stretch " << r.longestBusy << " frames (bound "
        << config.bounds.busyFrames << "), longest wait of a due row " << r.longestRowDue
-       << " frames (bound " << config.bounds.rowDueFrames << ")\n";
+       << " frames (bound " << config.bounds.rowDueFrames << "), longest wait with nothing to do "
+       << r.longestStuck << " frames (bound " << ScreenDriver::kStuckFrames << ")\n";
+    if (!r.taps.empty()) {
+        os << "screens:";
+        const char* sep = " ";
+        for (const auto& [what, n] : r.taps) {
+            os << sep << what << " " << n;
+            sep = ", ";
+        }
+        os << "\n";
+    }
     const double fps = r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0.0;
     char rate[64];
     std::snprintf(rate, sizeof rate, "%.0f frames per second", fps);
@@ -434,7 +370,7 @@ std::string AutoplaySummary(const AutoplayConfig& config, const AutoplayResult& 
                << r.games << " of " << config.games << " games\n";
             break;
         case AutoplayStop::BrokenInvariant:
-            os << "STOPPED at a broken invariant after " << r.games << " of " << config.games
+            os << "STOPPED at a failed check after " << r.games << " of " << config.games
                << " games\n";
             break;
         case AutoplayStop::GameQuit:

@@ -1,21 +1,60 @@
 // plonkit-sim's bot on the real game: a board that stops settling is reported with the
-// usual report, a run cut short by its frame cap says so, and the summary gives the
-// share of games that reached 12, 15 and 20.
+// usual report, so is a screen the bot cannot leave, a run cut short by its frame cap
+// says so, the bot answers the real screens on its way through whole games, and the
+// summary gives the share of games that reached 12, 15 and 20.
 #include "Autoplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include "board/Item.h"
 #include "board/ItemController.h"
+#include "core/IUiBase.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Graphic.h"
+#include "engine/scene/Node.h"
 #include "flow/GameStateManager.h"
 #include "harness/GameHarness.h"
 #include "shell/GameFacade.h"
+#include "ui/UiManager.h"
 
 namespace {
+
+// A layer that covers the screen: a backdrop, and a "ContinueBtn" that grows in and then
+// does nothing when tapped (or none at all).
+class DeadEndLayer : public IUiBase {
+  public:
+    DeadEndLayer(UiManager* m, const char* name, bool withButton)
+        : IUiBase(m), mName(name), mWithButton(withButton) {}
+    void CreateObject() override {
+        mRoot = mGameFacade->UICanvas()->CreateChild(mName);
+        mRoot->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        mRoot->SetSizeDelta({0.0f, 0.0f});
+        mRoot->AddComponent<engine::Image>();
+        if (mWithButton) {
+            engine::Node* b = mRoot->CreateChild("ContinueBtn");
+            b->SetSize({300.0f, 120.0f});
+            b->AddComponent<engine::Image>();
+            b->AddComponent<engine::Button>()->AddListener([this] { ++taps; });
+            mActionTransforms.push_back(b);
+        }
+        mIsCreateObject = true;
+    }
+    void AfterShow() override {
+        IUiBase::AfterShow();
+        PopIn();
+    }
+    int taps = 0;
+
+  private:
+    const char* mName;
+    bool mWithButton;
+};
 
 class AutoplayTest : public ::testing::Test {
   protected:
@@ -53,8 +92,63 @@ TEST_F(AutoplayTest, ABoardThatNeverSettlesAgainIsABrokenInvariant) {
     EXPECT_NE(r.report.find("has not settled for 121 frames"), std::string::npos) << r.report;
     EXPECT_NE(r.report.find("Merging"), std::string::npos) << "the report shows the board";
     EXPECT_EQ(r.frames, 121);
-    EXPECT_NE(AutoplaySummary(cfg, r).find("STOPPED at a broken invariant"), std::string::npos);
+    EXPECT_NE(AutoplaySummary(cfg, r).find("STOPPED at a failed check"), std::string::npos);
 }
+
+struct DeadEndCase {
+    const char* name;
+    UIType type;      // the layer it stands in for
+    bool withButton;  // a button the bot knows, that does nothing
+    const char* report;
+};
+void PrintTo(const DeadEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AutoplayDeadEnd : public ::testing::TestWithParam<DeadEndCase> {
+  protected:
+    void TearDown() override {
+        UiManager::SetLayerRegistrar(nullptr);
+        engine::Log::SetEcho(true);
+    }
+};
+
+TEST_P(AutoplayDeadEnd, AScreenTheBotCannotLeaveIsReported) {
+    const DeadEndCase& c = GetParam();
+    engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
+    DeadEndLayer* layer = nullptr;
+    UiManager::SetLayerRegistrar([&](UiManager& ui) {
+        auto l = std::make_unique<DeadEndLayer>(&ui, UITypeName(c.type).c_str(), c.withButton);
+        layer = l.get();
+        ui.AddUi(c.type, std::move(l), false);
+    });
+    HarnessConfig hc;
+    hc.storeSets.push_back({"turorial", "1"});
+    GameHarness h(hc);
+    ASSERT_TRUE(h.BootToGame());
+    h.Facade()->SetGameState(GameStateType::Replay);
+    h.Facade()->uiManager()->ShowLayer(c.type);
+
+    AutoplayConfig cfg;
+    cfg.maxFrames = 4000;
+    AutoplayResult r = RunAutoplay(h, cfg);
+    EXPECT_EQ(r.stop, AutoplayStop::BrokenInvariant) << AutoplaySummary(cfg, r);
+    EXPECT_NE(r.report.find("the bot has had nothing to do for 1801 frames"), std::string::npos)
+        << r.report;
+    EXPECT_NE(r.report.find(c.report), std::string::npos) << r.report;
+    EXPECT_LT(r.frames, 2100) << "found within the bound, not at the cap";
+    if (c.withButton) {
+        EXPECT_GT(layer->taps, 5) << "the bot kept trying the button";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, AutoplayDeadEnd,
+    ::testing::Values(DeadEndCase{"NoButtonsTheBotKnows", UIType::PropMaskUI, false,
+                                  "PropMaskUI (no buttons the bot knows)"},
+                      DeadEndCase{"AButtonThatDoesNothing", UIType::QuitUI, true,
+                                  "QuitUI and stays whatever the bot taps"}),
+    [](const ::testing::TestParamInfo<DeadEndCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AutoplayTest, ARunCutShortByItsFrameCapSaysSo) {
     AutoplayConfig cfg;
@@ -68,6 +162,49 @@ TEST_F(AutoplayTest, ARunCutShortByItsFrameCapSaysSo) {
                                            "of 3 games"),
               std::string::npos)
         << AutoplaySummary(cfg, r);
+}
+
+int TapsOn(const AutoplayResult& r, const std::string& layer) {
+    int n = 0;
+    for (const auto& [path, count] : r.taps) {
+        n += path.rfind(layer + "/", 0) == 0 || path == layer ? count : 0;
+    }
+    return n;
+}
+
+// A saved game at start, lost games with their revive offers and adverts on the desktop
+// services: the bot gets through them all by their buttons.
+TEST(AutoplayScreens, TheBotAnswersTheRealScreensOnItsWay) {
+    engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "plonkit-autoplay-screens").string();
+    std::filesystem::remove_all(data);
+    HarnessConfig hc;
+    hc.dataDir = data;
+    hc.storeSets.push_back({"turorial", "1"});
+    {
+        GameHarness first(hc);  // leaves a game on the board: it is saved as it closes
+        ASSERT_TRUE(first.BootToGame());
+        first.Facade()->SetGameState(GameStateType::Replay);
+        ASSERT_TRUE(first.StepUntil([&] { return first.Facade()->IsItemAllIdle(); }, 600));
+        first.Step(60);
+    }
+    hc.desktopServices = true;
+    hc.adSeconds = 1.0f;
+    GameHarness h(hc);
+    ASSERT_TRUE(h.BootToGame());
+    ASSERT_TRUE(h.Facade()->uiManager()->IsLayerShow(UIType::NewGameUI));
+    AutoplayConfig cfg;
+    cfg.games = 3;
+    cfg.seed = 11;
+    AutoplayResult r = RunAutoplay(h, cfg);
+    const std::string summary = AutoplaySummary(cfg, r);
+    EXPECT_EQ(r.stop, AutoplayStop::Done) << summary << r.report;
+    EXPECT_EQ(TapsOn(r, "NewGameUI"), 1) << summary;
+    EXPECT_GE(TapsOn(r, "ContinueUI"), 1) << "a revive offer answered: " << summary;
+    EXPECT_GE(TapsOn(r, "SoftPauseUI"), 1) << summary;
+    std::filesystem::remove_all(data);
+    engine::Log::SetEcho(true);
 }
 
 TEST(AutoplaySummary, GivesTheShareOfGamesReachingEachMilestone) {
