@@ -1,5 +1,6 @@
 #include "Graphic.h"
 
+#include <cstdint>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -133,8 +134,26 @@ float Text::PreferredWidth() const {
     if (MeasureFn()) {
         return MeasureFn()(*this);
     }
-    // Estimate: half an em per byte of text, which is close for Latin digits and letters.
-    return 0.55f * static_cast<float>(fontSize) * static_cast<float>(text.size());
+    // Estimate without a font: a little over half an em per letter (Latin, Cyrillic) and a
+    // whole em per wide one (CJK, kana, full-width forms), counted by code point.
+    float ems = 0.0f;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t cp = lead;
+        if (len == 3 && i + 2 < text.size()) {
+            cp = ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+        }
+        const bool wide =
+            len == 4 ||
+            (len == 3 && ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+                          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+                          (cp >= 0xFF00 && cp <= 0xFF60)));
+        ems += wide ? 1.0f : 0.55f;
+        i += len;
+    }
+    return ems * static_cast<float>(fontSize);
 }
 
 void Text::SetMeasure(Measure m) {

@@ -39,6 +39,8 @@ class Show20UIOps {
   public:
     virtual ~Show20UIOps() = default;
     virtual void ShowLayer(int num, bool isShow15or20Ad) = 0;
+    // A daily result is on screen (the back key leaves it alone).
+    virtual bool IsDailyResultShown() const { return false; }
 };
 
 class InfoUIOps {

@@ -27,6 +27,7 @@ void GameStateManager::SetState(GameStateType type) {
         it->second->End();
     }
     mGameStateType = type;
+    ++mEntryNumber;
     if (auto it = mGameStates.find(type); it != mGameStates.end()) {
         it->second->Start();
     }

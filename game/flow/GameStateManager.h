@@ -36,8 +36,12 @@ class GameStateManager : public IManager, public IFlow {
     void OnApplicationPause(bool pause) override;
     void SetState(GameStateType type) override;
     GameStateType CurrentState() const override { return mGameStateType; }
+    // Rises at every state change (re-entering a state counts): a delayed step of a
+    // state acts only while the flow is still in the entry that started it.
+    unsigned EntryNumber() const { return mEntryNumber; }
 
   private:
     GameStateType mGameStateType = GameStateType::Gohome;
+    unsigned mEntryNumber = 0;
     std::map<GameStateType, std::unique_ptr<IGameState>> mGameStates;
 };

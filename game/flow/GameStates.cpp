@@ -38,6 +38,9 @@ void LastgameState::Start() {
     mUiManager->SetScore(Rp().NowScore);
     mUiManager->SetBestScore(Rp().NowScore);
     seams::Board().HideTutorial();
+    // The difficulty is not saved with the board: a continued daily game restarts (New
+    // game, Replay) as a daily game only when it is set again here.
+    Rp().NowDifficult = RuntimeParam::NowGameType == GameType::DailyChallenge ? 1 : 0;
     seams::Board().CreateItemsByLastGame();
     EnterThenShowHud(mUiManager);
 }
@@ -51,7 +54,14 @@ void OverState::Start() {
         audio->PlaySound(SoundType::GameOver);
     }
     ILayers* ui = mUiManager;
-    seams::Board().GameOverEffect([ui] {
+    GameStateManager* flow = mGameStateManager;
+    const unsigned entry = flow->EntryNumber();
+    seams::Board().GameOverEffect([ui, flow, entry] {
+        // A new game started during the greying (the pause dialog's replay, a return
+        // from the background) must not be wiped.
+        if (flow->EntryNumber() != entry) {
+            return;
+        }
         seams::Board().DeleteAllItems();
         ItemModel::GetInstance().ClearItemData();
         if (RuntimeParam::NowGameType == GameType::DailyChallenge) {

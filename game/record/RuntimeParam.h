@@ -102,6 +102,8 @@ class RuntimeParam {
     static inline int dailyNowCount = 0;
 
     int NowScore = 0;
+    // Games that reached the end-of-game screen in this run (kept in memory only).
+    int NowStartAppCompleteGameCount = 0;
     int NowNumber() const { return mNowNumber; }
     void SetNowNumber(int v);  // also sets MaxProgressTime
     float MaxProgressTime() const { return mMaxProgressTime; }

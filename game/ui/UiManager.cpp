@@ -14,13 +14,16 @@
 #include "services/SDKManager.h"
 #include "ui/ContinueUI.h"
 #include "ui/GameUI.h"
+#include "ui/HomeUI.h"
 #include "ui/InfoUI.h"
 #include "ui/InternetOffUI.h"
 #include "ui/NewGameUI.h"
+#include "ui/OverUI.h"
 #include "ui/PauseUI.h"
 #include "ui/QuitUI.h"
 #include "ui/RateUI.h"
 #include "ui/SettingUI.h"
+#include "ui/Show20UI.h"
 #include "ui/SoftPauseUI.h"
 
 namespace {
@@ -66,10 +69,10 @@ const std::vector<UiManager::LayerRow>& UiManager::LayerTable() {
     static const std::vector<LayerRow> kTable = {
         {UIType::InternetOffUI, true, true, &Make<InternetOffUI>},
         {UIType::GameUI, false, false, &Make<GameUI>},
-        {UIType::OverUI, false, true, nullptr},
+        {UIType::OverUI, false, true, &Make<OverUI>},
         {UIType::PauseUI, true, true, &Make<PauseUI>},
-        {UIType::HomeUI, false, true, nullptr},
-        {UIType::Show20UI, true, true, nullptr},
+        {UIType::HomeUI, false, true, &Make<HomeUI>},
+        {UIType::Show20UI, true, true, &Make<Show20UI>},
         {UIType::ContinueUI, false, true, &Make<ContinueUI>},
         {UIType::NewGameUI, false, true, &Make<NewGameUI>},
         {UIType::QuitUI, true, true, &Make<QuitUI>},
@@ -186,8 +189,13 @@ void UiManager::Update() {
         }
     }
     RuntimeParam& rp = RuntimeParam::GetInstance();
-    if (!rp.IsLoading && (engine::Input::GetKeyDown(engine::Key::Escape) ||
-                          engine::Input::GetKeyDown(engine::Key::Backspace))) {
+    // A shown daily result keeps the back key away: only its own button leads back to the
+    // calendar (and counts the win run).
+    auto* result = dynamic_cast<const Show20UIOps*>(GetLayer(UIType::Show20UI));
+    const bool dailyResult = result != nullptr && result->IsDailyResultShown();
+    if (!rp.IsLoading && !dailyResult &&
+        (engine::Input::GetKeyDown(engine::Key::Escape) ||
+         engine::Input::GetKeyDown(engine::Key::Backspace))) {
         if (CanCloseUIByBackBtn()) {
             CloseUIByBackBtn();
         } else if (!IsLayerShow(UIType::ContinueUI)) {

@@ -154,6 +154,7 @@ TEST_F(LayerVerbs, AButtonCanBeTappedOnlyOnceItHasGrownInAndNothingCoversIt) {
 
 TEST_F(LayerVerbs, DumpShowsTheShownLayersTopLastWithTheirNodesAndTheSoundsSinceTheLastDump) {
     GameHarness& h = Boot();
+    Ui().HideLayer(UIType::HomeUI);  // two layers to read: the offline notice and the quit
     Ui().ShowLayer(UIType::QuitUI);
     h.Step(120);
     Node("QuitUI/Bg/Text")->SetActive(false);

@@ -105,11 +105,13 @@ void BoardGame::BootWithSavedFile(const std::string& fileText) {
     Boot(cfg);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(mHarness->Facade()->gameStateManager()->CurrentState(), GameStateType::Lastgame);
+    LeaveScreens();
     ASSERT_TRUE(Settle()) << Describe();
 }
 
 void BoardGame::StartNewGame() {
     mHarness->Facade()->SetGameState(GameStateType::Replay);
+    LeaveScreens();
     ASSERT_TRUE(Settle()) << Describe();
 }
 
@@ -155,7 +157,15 @@ void BoardGame::ContinueBoard(const std::string& pieces, const std::string& link
     ItemModel::GetInstance().RunWriterPassForTests();
     ASSERT_EQ(ItemModel::GetInstance().LastItemData(), pieces);
     mHarness->Facade()->SetGameState(GameStateType::Lastgame);
+    LeaveScreens();
     ASSERT_TRUE(Settle()) << Describe();
+}
+
+void BoardGame::LeaveScreens() {
+    // As the home screen's play button and the new-game dialog do when a game begins.
+    UiManager* ui = mHarness->Facade()->uiManager();
+    ui->HideLayer(UIType::HomeUI);
+    ui->HideLayer(UIType::NewGameUI);
 }
 
 void BoardGame::Step(int frames) {

@@ -42,6 +42,8 @@ class BoardGame : public ::testing::Test {
 
     // A new normal game, played until the board is settled.
     void StartNewGame();
+    // Hides the screens that stand between games (a player's first tap does that).
+    void LeaveScreens();
     // Continues a saved game with these texts ("index_number|..." and "a_b|..."), until
     // settled. The saved links are restored under the linking rules.
     void ContinueBoard(const std::string& pieces, const std::string& links = "", int score = 0);

@@ -111,6 +111,7 @@ class BoardViewTest : public ::testing::Test {
     // A new normal game, run until its entry effect has let the board go.
     void StartGame() {
         Facade()->SetGameState(GameStateType::Replay);
+        Facade()->uiManager()->HideLayer(UIType::HomeUI);  // as its play button does
         ASSERT_TRUE(mHarness->StepUntil([this] { return Board()->IsItemAllIdle(); }, 600));
         mHarness->Step(60);  // the last group finishes growing
     }

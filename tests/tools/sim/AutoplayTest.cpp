@@ -77,6 +77,7 @@ class AutoplayTest : public ::testing::Test {
 TEST_F(AutoplayTest, ABoardThatNeverSettlesAgainIsABrokenInvariant) {
     GameHarness& h = *mH;
     h.Facade()->SetGameState(GameStateType::Replay);
+    h.Facade()->uiManager()->HideLayer(UIType::HomeUI);  // as its play button does
     ASSERT_TRUE(h.StepUntil([&] { return h.Facade()->IsItemAllIdle(); }, 600));
     // A piece held in Merging as if by a new-number pop that never ends: the board's own
     // checks accept a piece a pop holds, so only the progress check can see it.
