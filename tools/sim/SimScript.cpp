@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "SimOptions.h"
@@ -11,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "harness/GameHarness.h"
 #include "shell/GameFacade.h"
+#include "ui/UiManager.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ constexpr VerbName kVerbs[] = {
     {"back", SimVerb::Back, 0, 0},       {"pause", SimVerb::Pause, 0, 0},
     {"resume", SimVerb::Resume, 0, 0},   {"row", SimVerb::Row, 0, 0},
     {"newgame", SimVerb::NewGame, 0, 0}, {"prop", SimVerb::Prop, 1, 1},
+    {"show", SimVerb::Show, 1, 1},       {"hide", SimVerb::Hide, 1, 1},
 };
 
 std::string AtLine(int line) {
@@ -159,6 +162,10 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
         } else if (ok && (c.verb == SimVerb::Press || c.verb == SimVerb::Move ||
                           c.verb == SimVerb::Prop)) {
             ok = Cell(args[0], &c.from);
+        } else if (ok && (c.verb == SimVerb::Show || c.verb == SimVerb::Hide)) {
+            const std::optional<UIType> type = UITypeFromName(args[0]);
+            ok = type.has_value();
+            c.layer = type.value_or(UIType::GameUI);
         } else if (ok && c.verb == SimVerb::Drag) {
             c.steps = 8;
             ok = Cell(args[0], &c.from) && Cell(args[1], &c.to) &&
@@ -177,6 +184,8 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
             } else if (c.verb == SimVerb::Tap || c.verb == SimVerb::TapIf) {
                 usage = " (" + verb + " LAYER/CHILD/PATH, in double quotes when it has blanks " +
                         "at its ends)";
+            } else if (c.verb == SimVerb::Show || c.verb == SimVerb::Hide) {
+                usage = " (" + verb + " LAYER: a UIType name such as PauseUI)";
             }
             *error = AtLine(lineNo) + "bad command '" + raw + "'" + usage;
             return false;
@@ -291,6 +300,21 @@ bool SimScript::RunOne(const SimCommand& c, int frame, GameHarness& h, std::stri
         case SimVerb::NewGame:
             engine::Input::PushKey(debug_keys::NewGame);
             break;
+        case SimVerb::Show:
+        case SimVerb::Hide: {
+            // A layer the build does not register is logged by the game, as in play.
+            GameFacade* f = h.Facade();
+            if (f == nullptr || f->uiManager() == nullptr) {
+                *error = AtLine(c.line) + "the game has no layers yet (still loading)";
+                return false;
+            }
+            if (c.verb == SimVerb::Show) {
+                f->uiManager()->ShowLayer(c.layer);
+            } else {
+                f->uiManager()->HideLayer(c.layer);
+            }
+            break;
+        }
         case SimVerb::Prop: {
             // What the power-up button does (the screen does not exist yet), then the touch.
             GameFacade* f = h.Facade();

@@ -14,6 +14,8 @@
 //   160  newgame                      the N key (starts a new game)
 //   170  prop 12                      the power-up on a board cell, as its button and a
 //                                     finger use it (only when it is charged)
+//   180  show PauseUI / hide PauseUI  shows or hides a layer by its UIType name, as the
+//                                     game would (for pictures of a layer out of play)
 // Blank lines and lines starting with # are ignored. Frames count from 1; cells are -6
 // to 47. Commands of one frame run in the order of their lines. A tap's path is the rest
 // of the line; one with blanks at its ends goes in double quotes ("Rect/DailyTarget/
@@ -21,6 +23,8 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "core/UIType.h"
 
 class GameHarness;
 
@@ -36,7 +40,9 @@ enum class SimVerb {
     Resume,
     Row,
     NewGame,
-    Prop
+    Prop,
+    Show,
+    Hide
 };
 
 struct SimCommand {
@@ -47,6 +53,7 @@ struct SimCommand {
     int to = 0;        // drag: the cell it ends on
     int steps = 0;     // drag: frames of moving between the press and the release
     std::string path;  // tap, tapif: the node, "LAYER/CHILD/PATH"
+    UIType layer{};    // show, hide
 
     // The last frame this command acts in (a drag releases steps + 1 frames after it starts).
     int LastFrame() const { return verb == SimVerb::Drag ? frame + steps + 1 : frame; }

@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "harness/GameHarness.h"
 #include "shell/GameFacade.h"
+#include "ui/UiManager.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"TapWithAnUnclosedQuote", "12 tap \"HomeUI/ReplayBtn\n", "bad command"},
         BadScript{"TapWithWordsAfterTheQuote", "12 tap \"HomeUI\" ReplayBtn\n", "bad command"},
         BadScript{"TapWithEmptyQuotes", "12 tap \"\"\n", "bad command"},
-        BadScript{"PropWithoutCell", "12 prop\n", "bad command"}),
+        BadScript{"PropWithoutCell", "12 prop\n", "bad command"},
+        BadScript{"ShowOfAnUnknownLayer", "12 show PlayUI\n", "show LAYER: a UIType name"},
+        BadScript{"HideWithoutLayer", "12 hide\n", "bad command"}),
     [](const ::testing::TestParamInfo<BadScript>& i) { return std::string(i.param.name); });
 
 TEST(SimScript, CommandsRunInFrameOrderAndLineOrderWithinAFrame) {
@@ -143,6 +146,27 @@ TEST(SimScript, APowerUpCommandNeedsACharge) {
     EXPECT_FALSE(s.RunFrame(1, h, &error));
     EXPECT_EQ(error, "line 1: the power-up is not charged");
     EXPECT_EQ(h.Facade()->NowPropType(), PropType::None);
+    engine::Log::SetEcho(true);
+}
+
+TEST(SimScript, ShowAndHideALayerByItsName) {
+    engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
+    HarnessConfig cfg;
+    cfg.storeSets.push_back({"turorial", "1"});
+    GameHarness h(cfg);
+    SimScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("1 show SettingUI\n2 hide SettingUI\n", &error)) << error;
+    EXPECT_FALSE(s.RunFrame(1, h, &error)) << "no layers before the game is loaded";
+    EXPECT_NE(error.find("line 1: "), std::string::npos) << error;
+    ASSERT_TRUE(h.BootToGame());
+    UiManager* ui = h.Facade()->uiManager();
+    ASSERT_TRUE(s.Parse("1 show SettingUI\n2 hide SettingUI\n", &error)) << error;
+    ASSERT_TRUE(s.RunFrame(1, h, &error)) << error;
+    EXPECT_TRUE(ui->IsLayerShow(UIType::SettingUI));
+    h.Step();
+    ASSERT_TRUE(s.RunFrame(2, h, &error)) << error;
+    EXPECT_FALSE(ui->IsLayerShow(UIType::SettingUI));
     engine::Log::SetEcho(true);
 }
 
