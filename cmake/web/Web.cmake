@@ -90,6 +90,8 @@ function(plonkit_web_page target)
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
+    # The page's script and its tests read texts out of the module.
+    "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]"
     # SDL's audio calls these from JavaScript (emscripten's own SDL port adds them the
     # same way); a file, because the shell would read the $ in their names.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_js_functions.json"

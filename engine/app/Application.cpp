@@ -163,4 +163,52 @@ std::string Platform::LocaleFromEnvironment() {
     return "en_US";
 }
 
+std::string Platform::LocaleFromLanguageTag(std::string_view tag) {
+    auto alpha = [](std::string_view p) {
+        for (char c : p) {
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+                return false;
+            }
+        }
+        return !p.empty();
+    };
+    auto lower = [](std::string_view p) {
+        std::string out(p);
+        for (char& c : out) {
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        return out;
+    };
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= tag.size()) {
+        size_t end = tag.find_first_of("-_", start);
+        if (end == std::string_view::npos) {
+            end = tag.size();
+        }
+        parts.push_back(tag.substr(start, end - start));
+        start = end + 1;
+    }
+    if (parts.empty() || parts[0].size() < 2 || parts[0].size() > 3 || !alpha(parts[0])) {
+        return {};
+    }
+    std::string language = lower(parts[0]);
+    std::string region;
+    std::string script;
+    for (size_t i = 1; i < parts.size() && region.empty(); ++i) {
+        if (parts[i].size() == 4 && alpha(parts[i]) && script.empty()) {
+            script = lower(parts[i]);
+        } else if (parts[i].size() == 2 && alpha(parts[i])) {
+            region = lower(parts[i]);
+            for (char& c : region) {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+    }
+    if (region.empty() && language == "zh" && !script.empty()) {
+        region = script == "hant" ? "TW" : script == "hans" ? "CN" : "";
+    }
+    return region.empty() ? language : language + "_" + region;
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 // Headless runs step frames of exactly 1/60 s, so tests and the simulator repeat.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -58,6 +59,10 @@ class Platform {
     static void Vibrate(int milliseconds);
     // "ll_CC" from the process environment (LC_ALL, LC_MESSAGES, LANG).
     static std::string LocaleFromEnvironment();
+    // "ll_CC" (or "ll" without a region) from a language tag as a browser gives it
+    // ("en-US", "pt-BR", "zh-Hant-TW"); a Chinese script without a region stands for its
+    // usual region ("zh-Hant": zh_TW, "zh-Hans": zh_CN). Empty for an empty or bad tag.
+    static std::string LocaleFromLanguageTag(std::string_view tag);
 };
 
 }  // namespace engine

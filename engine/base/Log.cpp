@@ -1,15 +1,16 @@
 #include "Log.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <fstream>
-#include <thread>
+
+#include "engine/base/WorkLoop.h"
 
 namespace engine {
 namespace {
 
-// Lines for the log file are handed to a writer thread so the frame never waits on disk.
+// Lines for the log file are handed to a writer loop (engine::WorkLoop: a thread, or a
+// main-loop step) so the frame never waits on disk.
 class FileSink {
   public:
     ~FileSink() { Stop(); }
@@ -19,10 +20,16 @@ class FileSink {
         if (path.empty()) {
             return;
         }
-        std::lock_guard lock(mMutex);  // writer threads may be pushing meanwhile
-        mPath = path;
-        mRunning = true;
-        mThread = std::thread([this] { Run(); });
+        {
+            std::lock_guard lock(mMutex);  // writer threads may be pushing meanwhile
+            mPath = path;
+            mRunning = true;
+        }
+        if (!mLoop.Start()) {
+            std::lock_guard lock(mMutex);
+            mRunning = false;
+            mQueue.clear();
+        }
     }
 
     void Stop() {
@@ -33,10 +40,8 @@ class FileSink {
             }
             mRunning = false;
         }
-        mWake.notify_all();
-        if (mThread.joinable()) {
-            mThread.join();
-        }
+        mLoop.Wake();
+        mLoop.Join();
     }
 
     void Push(std::string line) {
@@ -47,36 +52,39 @@ class FileSink {
             }
             mQueue.push_back(std::move(line));
         }
-        mWake.notify_one();
+        mLoop.Wake();
     }
 
   private:
-    void Run() {
-        std::ofstream out(mPath, std::ios::app);
+    // Writes what is queued; ends once stopped with nothing left.
+    WorkLoop::TimePoint Step() {
         std::unique_lock lock(mMutex);
-        while (true) {
-            mWake.wait(lock, [this] { return !mQueue.empty() || !mRunning; });
-            std::deque<std::string> batch;
-            batch.swap(mQueue);
-            bool running = mRunning;
-            lock.unlock();
-            for (auto& l : batch) {
-                out << l << '\n';
-            }
-            out.flush();
-            lock.lock();
-            if (!running && mQueue.empty()) {
-                return;
-            }
+        std::deque<std::string> batch;
+        batch.swap(mQueue);
+        const bool running = mRunning;
+        lock.unlock();
+        if (!mOut.is_open() && (running || !batch.empty())) {
+            mOut.open(mPath, std::ios::app);
         }
+        for (auto& l : batch) {
+            mOut << l << '\n';
+        }
+        mOut.flush();
+        lock.lock();
+        if (!running && mQueue.empty()) {
+            mOut.close();
+            mOut.clear();
+            return WorkLoop::kEnded;
+        }
+        return mQueue.empty() ? WorkLoop::kIdle : WorkLoop::kAtOnce;
     }
 
     std::string mPath;
     std::mutex mMutex;
-    std::condition_variable mWake;
     std::deque<std::string> mQueue;
     bool mRunning = false;
-    std::thread mThread;
+    std::ofstream mOut;  // the writer's
+    WorkLoop mLoop{[this](WorkLoop::TimePoint) { return Step(); }};
 };
 
 struct LogState {

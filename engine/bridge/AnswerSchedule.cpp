@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/base/Time.h"
+#include "engine/base/WorkLoop.h"
 
 namespace engine {
 
@@ -100,6 +101,17 @@ void AnswerSchedule::DeliverDue() {
     {
         std::unique_lock lock(mState->mutex);
         while (!mState->entries.empty() && mState->entries.front().due <= now) {
+            if (!mState->entries.front().ready &&
+                WorkLoop::CurrentMode() == WorkLoop::Mode::MainLoop) {
+                // One thread: the work that makes the answer runs here, or the answer
+                // waits for the next frame's delivery.
+                lock.unlock();
+                WorkLoop::StepAllHere();
+                lock.lock();
+                if (mState->entries.empty() || !mState->entries.front().ready) {
+                    break;
+                }
+            }
             // The answer is being worked out on another thread: the frame waits for it.
             mState->readied.wait(lock, [this] { return mState->entries.front().ready; });
             for (NativeAnswer& a : mState->entries.front().answers) {

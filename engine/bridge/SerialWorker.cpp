@@ -6,46 +6,58 @@
 
 namespace engine {
 
-SerialWorker::SerialWorker() : mThread([this] { Run(); }) {}
+SerialWorker::SerialWorker() {
+    mRunning = mLoop.Start();
+    if (!mRunning) {
+        Log::Error("SerialWorker: no thread could be started; work runs where it is posted");
+    }
+}
 
 SerialWorker::~SerialWorker() {
     {
         std::lock_guard lock(mMutex);
         mStop = true;
     }
-    mWake.notify_all();
-    if (mThread.joinable()) {
-        mThread.join();
-    }
+    mLoop.Wake();
+    mLoop.Join();
 }
 
 void SerialWorker::Post(std::function<void()> work) {
+    if (!mRunning) {
+        work();
+        return;
+    }
     {
         std::lock_guard lock(mMutex);
         mQueue.push_back(std::move(work));
     }
-    mWake.notify_one();
+    mLoop.Wake();
 }
 
 void SerialWorker::Drain() {
-    if (IsWorkerThread()) {
-        return;  // would wait for itself
+    if (mLoop.CalledFromStep()) {
+        return;  // from a piece of work: would wait for itself
     }
     std::unique_lock lock(mMutex);
-    mIdle.wait(lock, [this] { return mQueue.empty() && !mBusy; });
-}
-
-bool SerialWorker::IsWorkerThread() const {
-    return std::this_thread::get_id() == mThread.get_id();
-}
-
-void SerialWorker::Run() {
-    std::unique_lock lock(mMutex);
-    while (true) {
-        mWake.wait(lock, [this] { return !mQueue.empty() || mStop; });
-        if (mQueue.empty()) {
-            return;  // stopping, and nothing left
+    auto idle = [this] { return mQueue.empty() && !mBusy; };
+    if (mLoop.OnMainLoop()) {
+        while (!idle()) {
+            lock.unlock();
+            const bool stepped = mLoop.StepHere();
+            lock.lock();
+            if (!stepped) {
+                return;
+            }
         }
+        return;
+    }
+    mIdle.wait(lock, idle);
+}
+
+// Runs everything queued, in order; work posted meanwhile joins the same step.
+WorkLoop::TimePoint SerialWorker::Step() {
+    std::unique_lock lock(mMutex);
+    while (!mQueue.empty()) {
         auto work = std::move(mQueue.front());
         mQueue.pop_front();
         mBusy = true;
@@ -57,10 +69,9 @@ void SerialWorker::Run() {
         }
         lock.lock();
         mBusy = false;
-        if (mQueue.empty()) {
-            mIdle.notify_all();
-        }
     }
+    mIdle.notify_all();
+    return mStop ? WorkLoop::kEnded : WorkLoop::kIdle;
 }
 
 }  // namespace engine

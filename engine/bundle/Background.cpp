@@ -7,85 +7,116 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <thread>
+
+#include "engine/base/WorkLoop.h"
 
 namespace engine {
 namespace {
 
+// The loop behind Background (engine::WorkLoop: its own thread, or a main-loop step):
+// each step runs the oldest piece of work.
 class Worker {
   public:
     ~Worker() { Stop(); }
 
     void Push(std::function<void()> f) {
-#ifdef __EMSCRIPTEN__
-        // The web build has no threads (yet): the work runs at once, on the caller's
-        // thread; its operation is done when this returns.
-        f();
-        return;
-#endif
+        bool start = false;
         {
             std::lock_guard lock(mMutex);
-            if (!mThread.joinable()) {
-                mStop = false;
-                mThread = std::thread([this] { Loop(); });
-            }
             mQueue.push_back(std::move(f));
+            if (!mStarted) {
+                mStop = false;
+                mStarted = true;
+                start = true;
+            }
         }
-        mWake.notify_all();
+        if (start && !mLoop.Start()) {
+            // No thread: the work runs here rather than never.
+            std::lock_guard lock(mMutex);
+            mStarted = false;
+            auto queued = std::move(mQueue);
+            mQueue.clear();
+            for (auto& work : queued) {
+                work();
+            }
+            return;
+        }
+        mLoop.Wake();
     }
 
     void Drain() {
         std::unique_lock lock(mMutex);
-        mIdle.wait(lock, [this] { return mQueue.empty() && !mBusy; });
+        if (mLoop.OnMainLoop()) {
+            StepUntilIdle(lock);
+            return;
+        }
+        mIdle.wait(lock, [this] { return Idle(); });
     }
 
     bool WaitIdle(std::chrono::milliseconds timeout) {
         std::unique_lock lock(mMutex);
-        return mIdle.wait_for(lock, timeout, [this] { return mQueue.empty() && !mBusy; });
+        if (mLoop.OnMainLoop()) {
+            // The work runs on this thread: waiting is doing it.
+            StepUntilIdle(lock);
+            return Idle();
+        }
+        return mIdle.wait_for(lock, timeout, [this] { return Idle(); });
     }
 
     void Stop() {
         {
             std::lock_guard lock(mMutex);
+            if (!mStarted) {
+                return;
+            }
             mStop = true;
         }
-        mWake.notify_all();
-        if (mThread.joinable()) {
-            mThread.join();
-        }
+        mLoop.Wake();
+        mLoop.Join();
+        std::lock_guard lock(mMutex);
+        mStarted = false;
     }
 
   private:
-    void Loop() {
-        std::unique_lock lock(mMutex);
-        while (true) {
-            mWake.wait(lock, [this] { return mStop || !mQueue.empty(); });
-            if (mQueue.empty()) {
-                if (mStop) {
-                    return;
-                }
-                continue;
-            }
-            auto f = std::move(mQueue.front());
-            mQueue.pop_front();
-            mBusy = true;
+    bool Idle() const { return mQueue.empty() && !mBusy; }
+
+    void StepUntilIdle(std::unique_lock<std::mutex>& lock) {
+        while (!Idle()) {
             lock.unlock();
-            f();
+            const bool stepped = mLoop.StepHere();
             lock.lock();
-            mBusy = false;
-            if (mQueue.empty()) {
-                mIdle.notify_all();
+            if (!stepped) {
+                return;  // waited on from inside a piece of work
             }
         }
     }
 
+    WorkLoop::TimePoint Step() {
+        std::unique_lock lock(mMutex);
+        if (mQueue.empty()) {
+            return mStop ? WorkLoop::kEnded : WorkLoop::kIdle;
+        }
+        auto f = std::move(mQueue.front());
+        mQueue.pop_front();
+        mBusy = true;
+        lock.unlock();
+        f();
+        lock.lock();
+        mBusy = false;
+        if (mQueue.empty()) {
+            mIdle.notify_all();
+            return mStop ? WorkLoop::kEnded : WorkLoop::kIdle;
+        }
+        return WorkLoop::kAtOnce;
+    }
+
     std::mutex mMutex;
-    std::condition_variable mWake;
     std::condition_variable mIdle;
     std::deque<std::function<void()>> mQueue;
     bool mStop = false;
     bool mBusy = false;
-    std::thread mThread;
+    bool mStarted = false;
+    WorkLoop mLoop{[this](WorkLoop::TimePoint) { return Step(); }};
 };
 
 Worker& TheWorker() {

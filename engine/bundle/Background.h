@@ -1,6 +1,8 @@
 #pragma once
-// One worker thread for file reads, so the frame never waits on disk. Work runs in
-// the order it was queued; the main thread polls the operation's IsDone().
+// One worker for file reads, so the frame never waits on disk: its own thread, or where
+// there are none a step of the main loop after each frame, one piece of work per step
+// (engine::WorkLoop). Work runs in the order it was queued; the main thread polls the
+// operation's IsDone().
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -24,9 +26,11 @@ class Background {
   public:
     // Queues `work` on the worker thread.
     static void Run(std::function<void()> work);
-    // Waits until everything queued so far has run (tests, shutdown).
+    // Waits until everything queued so far has run (tests, shutdown). On the main loop the
+    // work runs here.
     static void Drain();
-    // The same with a time limit; false when work is still running after it.
+    // The same with a time limit; false when work is still running after it. On the main
+    // loop the work runs here, whatever it takes.
     static bool WaitIdle(std::chrono::milliseconds timeout);
     // Stops the worker after the queued work (at quit).
     static void Shutdown();

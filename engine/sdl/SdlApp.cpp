@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkLoop.h"
 #include "engine/input/Input.h"
 #include "engine/sdl/SdlImageDecoder.h"
 #include "engine/sdl/SdlMixerDevice.h"
@@ -82,7 +83,7 @@ bool SdlApp::Init(const SdlAppConfig& config) {
         Log::Error(std::string("SDL_Init failed: ") + SDL_GetError());
         return false;
     }
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = config.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     if (config.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
@@ -177,7 +178,12 @@ void SdlApp::UpdateScreenSize() {
 }
 
 void SdlApp::UpdatePause() {
-    Application::SetPaused(mMinimized || !mFocused);
+    Application::SetPaused(mMinimized || mHidden || !mFocused);
+}
+
+void SdlApp::SetHidden(bool hidden) {
+    mHidden = hidden;
+    UpdatePause();
 }
 
 void SdlApp::HandleEvent(const SDL_Event& e) {
@@ -283,16 +289,25 @@ void SdlApp::RunFrame() {
     if (!mInitialised) {
         return;
     }
+    RunFrameNow();
+    Pace();
+}
+
+void SdlApp::RunFrameNow() {
+    if (!mInitialised) {
+        return;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         HandleEvent(e);
     }
     Application::Frame(Application::kFrameSeconds);
-    if (!mMinimized) {
+    if (!mMinimized && !mHidden) {
         mRenderer->DrawWorld();
         SDL_RenderPresent(mSdlRenderer);
     }
-    Pace();
+    // Without threads the background loops run here, after the frame's picture.
+    WorkLoop::RunDueSteps();
 }
 
 int SdlApp::Run() {
@@ -307,10 +322,6 @@ int SdlApp::Run() {
 // Waits for the next frame's slot; a frame that ran late starts the count again rather
 // than rushing the frames after it (each frame is 1/60 s of game whatever it took).
 void SdlApp::Pace() {
-#ifdef __EMSCRIPTEN__
-    // In a browser its animation frames pace the loop; waiting here would block the page.
-    return;
-#endif
     const bool vsyncPaces = mPacerOff && !mMinimized;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;

@@ -49,6 +49,9 @@ struct SdlAppConfig {
     int width = 540;  // window size in screen coordinates
     int height = 960;
     bool resizable = true;
+    // Drawing at the display's pixel density (SDL's high-DPI window). A browser page sizes
+    // its canvas itself (SdlWebPage) and turns this off.
+    bool highDpi = true;
     bool vsync = true;
     bool audio = true;          // SDL_mixer; the null device when it cannot open
     bool platformHooks = true;  // Platform: URL opener, clipboard, locale, vibration
@@ -64,8 +67,15 @@ class SdlApp {
     // False when no window or renderer could be made (logged); nothing is left open then.
     bool Init(const SdlAppConfig& config = {});
     // One frame: events, Application::Frame(1/60), drawing and presenting (skipped while
-    // minimised), then the wait for the next frame's slot.
+    // minimised or hidden), the background loops' due steps where they have no threads,
+    // then the wait for the next frame's slot.
     void RunFrame();
+    // The same without the wait, for a caller that paces the frames itself (a browser
+    // page's animation frames, FramePacer).
+    void RunFrameNow();
+    // The platform hid the application or showed it again (a browser tab): a hidden
+    // application is paused, as when minimised, and draws nothing.
+    void SetHidden(bool hidden);
     // Frames until a quit is asked for, then the quit handlers; returns the exit code 0.
     int Run();
     void Shutdown();
@@ -91,6 +101,7 @@ class SdlApp {
     std::unique_ptr<SdlRenderer> mRenderer;
     bool mInitialised = false;
     bool mMinimized = false;
+    bool mHidden = false;
     bool mFocused = true;
     bool mPacerOff = false;  // vsync at the target rate paces already
     bool mMouseDown = false;

@@ -19,13 +19,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 
 #include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
+#include "engine/base/PersistentStorage.h"
+#include "engine/base/WorkLoop.h"
 
 namespace engine {
 namespace {
@@ -99,7 +100,8 @@ class Database {
     // reads every row into `values`. On anything but Ok, `why` says what happened and `out`
     // stays empty (except for ReadOnly: the values are read but the connection is of no use).
     static Status Open(const std::string& path, const std::string& vfs,
-                       std::unique_ptr<Database>& out, Table& values, std::string& why) {
+                       KeyValueStore::Journal journal, std::unique_ptr<Database>& out,
+                       Table& values, std::string& why) {
         const char* vfsName = vfs.empty() ? nullptr : vfs.c_str();
         if (vfsName != nullptr && sqlite3_vfs_find(vfsName) == nullptr) {
             // SQLite would fail the open as if the file were bad, and it would be moved aside.
@@ -146,7 +148,14 @@ class Database {
         // WAL: a commit appends to the log and never rewrites pages in place, so a killed
         // process leaves the last commit whole. NORMAL syncs at checkpoints only: safe
         // against a process kill (the OS keeps the written log), not against a power loss.
-        status = db->Exec("PRAGMA journal_mode=WAL", "wal", why);
+        // The rollback journal needs no shared memory (a browser has none): a commit
+        // copies the old pages aside first, and a killed process's journal is rolled back
+        // at the next open, so again the last commit is whole.
+        if (journal == KeyValueStore::Journal::Wal) {
+            status = db->Exec("PRAGMA journal_mode=WAL", "wal", why);
+        } else {
+            status = db->Exec("PRAGMA journal_mode=DELETE", "delete", why);
+        }
         if (status == Status::Ok) {
             status = db->Exec("PRAGMA synchronous=NORMAL", nullptr, why);
         }
@@ -447,8 +456,9 @@ std::string UtcStamp() {
     return std::string(buf, n);
 }
 
-// Renames the store and its WAL companions to "<path>.corrupt-<UTC time>[-n]"; never
-// overwrites or deletes anything. The WAL must go too, or the new store would replay it.
+// Renames the store and its companions (WAL, shared memory, rollback journal) to
+// "<path>.corrupt-<UTC time>[-n]"; never overwrites or deletes anything. A log or journal
+// must go too, or the new store would replay it.
 bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
     std::string base = path + ".corrupt-" + UtcStamp();
     aside = base;
@@ -462,7 +472,7 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
         why = ec.message();
         return false;
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::string from = path + suffix;
         if (fs::exists(fs::symlink_status(from, ec))) {
             fs::rename(from, aside + suffix, ec);
@@ -490,11 +500,11 @@ double ForJson(float f) {
 struct KeyValueStore::Impl {
     // Serialises Open and Close; never held by the writer.
     std::mutex mLifeMutex;
-    std::string mFileLayer;  // guarded by mLifeMutex
+    std::string mFileLayer;                               // guarded by mLifeMutex
+    Journal mJournal = KeyValueStore::PlatformJournal();  // guarded by mLifeMutex
 
     // Everything below is guarded by mMutex, except mDb (see there).
     mutable std::mutex mMutex;
-    std::condition_variable mWake;     // the writer waits here
     std::condition_variable mWritten;  // Flush waits here
     Table mTable;
     Batch mPending;
@@ -506,10 +516,13 @@ struct KeyValueStore::Impl {
     bool mFlushWanted = false;
     bool mStop = false;
     bool mWriterRunning = false;
+    Clock::time_point mRetryAt{};  // after a failed commit: not before this
+    bool mFailing = false;         // the last commit failed (logged once)
     std::string mPath;
-    // Owned by the writer thread while it runs; Open and Close touch it only around it.
+    // Owned by the writer while it runs; Open and Close touch it only around it.
     std::unique_ptr<Database> mDb;
-    std::thread mWriter;
+    // Last: its steps use everything above.
+    WorkLoop mWriter{[this](WorkLoop::TimePoint now) { return WriterStep(now); }};
 
     // Call with mMutex held.
     void Change(const std::string& key, std::optional<Value> value) {
@@ -526,7 +539,7 @@ struct KeyValueStore::Impl {
         ++mChangeSeq;
         if (wake) {
             mPendingSince = Clock::now();
-            mWake.notify_one();
+            mWriter.Wake();
         }
     }
 
@@ -541,77 +554,86 @@ struct KeyValueStore::Impl {
         mPending.mDeleteAll = failed.mDeleteAll;
     }
 
-    void WriterLoop() {
+    // One step of the writer: commits the pending batch once it is due (the batch delay,
+    // a retry's wait) or at once when a Flush or Close asks.
+    WorkLoop::TimePoint WriterStep(WorkLoop::TimePoint now) {
         std::unique_lock lock(mMutex);
-        Clock::time_point retryAt{};
-        bool failing = false;
-        while (true) {
-            mWake.wait(lock, [this] { return mStop || !mPending.Empty(); });
-            if (mPending.Empty()) {
-                break;  // stopping, everything written
+        if (mPending.Empty()) {
+            if (!mStop) {
+                return WorkLoop::kIdle;
             }
-            mWake.wait_until(lock, std::max(mPendingSince + kBatchDelay, retryAt),
-                             [this] { return mStop || mFlushWanted; });
-            bool last = mStop;
-            mFlushWanted = false;
-            Batch batch = std::exchange(mPending, Batch{});
-            uint64_t seq = mChangeSeq;
-            ++mAttemptsStarted;
-            lock.unlock();
-
-            std::string why;
-            bool ok = mDb->Commit(batch, why);
-
-            lock.lock();
-            ++mAttemptsEnded;
-            if (ok) {
-                mCommittedSeq = seq;
-                if (failing) {
-                    Log::Info("KeyValueStore: writing " + mPath + " works again");
-                }
-                failing = false;
-                retryAt = {};
-                if (mPending.Empty()) {
-                    mFlushWanted = false;  // served by this commit
-                }
-            } else if (last) {
-                Log::Error("KeyValueStore: could not write " + mPath + " while closing (" + why +
-                           "); the last changes are lost");
-                mPending = {};
-                mWritten.notify_all();
-                break;
-            } else {
-                if (!failing) {
-                    Log::Error("KeyValueStore: could not write " + mPath + " (" + why +
-                               "); will try again");
-                }
-                failing = true;
-                Requeue(std::move(batch));
-                mPendingSince = Clock::now();
-                retryAt = Clock::now() + kRetryDelay;
-            }
+            mWriterRunning = false;  // stopping, everything written
             mWritten.notify_all();
+            return WorkLoop::kEnded;
         }
-        mWriterRunning = false;
+        const Clock::time_point due = std::max(mPendingSince + kBatchDelay, mRetryAt);
+        if (!mStop && !mFlushWanted && now < due) {
+            return due;
+        }
+        bool last = mStop;
+        mFlushWanted = false;
+        Batch batch = std::exchange(mPending, Batch{});
+        uint64_t seq = mChangeSeq;
+        ++mAttemptsStarted;
+        lock.unlock();
+
+        std::string why;
+        bool ok = mDb->Commit(batch, why);
+
+        lock.lock();
+        ++mAttemptsEnded;
+        if (ok) {
+            PersistentStorage::Changed();
+            mCommittedSeq = seq;
+            if (mFailing) {
+                Log::Info("KeyValueStore: writing " + mPath + " works again");
+            }
+            mFailing = false;
+            mRetryAt = {};
+            if (mPending.Empty()) {
+                mFlushWanted = false;  // served by this commit
+            }
+        } else if (last) {
+            Log::Error("KeyValueStore: could not write " + mPath + " while closing (" + why +
+                       "); the last changes are lost");
+            mPending = {};
+            mWriterRunning = false;
+            mWritten.notify_all();
+            return WorkLoop::kEnded;
+        } else {
+            if (!mFailing) {
+                Log::Error("KeyValueStore: could not write " + mPath + " (" + why +
+                           "); will try again");
+            }
+            mFailing = true;
+            Requeue(std::move(batch));
+            mPendingSince = Clock::now();
+            mRetryAt = Clock::now() + kRetryDelay;
+        }
         mWritten.notify_all();
+        if (mStop || mPending.Empty()) {
+            return mStop ? WorkLoop::kAtOnce : WorkLoop::kIdle;
+        }
+        return mFlushWanted ? WorkLoop::kAtOnce : std::max(mPendingSince + kBatchDelay, mRetryAt);
     }
 
     void CloseLocked() {
         {
             std::lock_guard lock(mMutex);
-            if (!mWriterRunning && !mWriter.joinable()) {
+            if (!mWriterRunning && mDb == nullptr) {
                 return;
             }
             mStop = true;
         }
-        mWake.notify_all();
-        if (mWriter.joinable()) {
-            mWriter.join();
-        }
+        mWriter.Wake();
+        mWriter.Join();
         mDb.reset();
         std::lock_guard lock(mMutex);
+        mWriterRunning = false;
         mStop = false;
         mFlushWanted = false;
+        mFailing = false;
+        mRetryAt = {};
         mPending = {};
         mPath.clear();
     }
@@ -643,14 +665,15 @@ bool KeyValueStore::Open(const std::string& path) {
     std::unique_ptr<Database> db;
     std::string why;
     const std::string& layer = mImpl->mFileLayer;
-    auto status = Database::Open(path, layer, db, values, why);
+    const Journal journal = mImpl->mJournal;
+    auto status = Database::Open(path, layer, journal, db, values, why);
     if (status == Database::Status::Failed) {
         // A missing folder is the only failure worth one more try.
         std::error_code ec;
         fs::path parent = fs::path(path).parent_path();
         if (!parent.empty() && !fs::exists(parent, ec) && fs::create_directories(parent, ec)) {
             values.clear();
-            status = Database::Open(path, layer, db, values, why);
+            status = Database::Open(path, layer, journal, db, values, why);
         }
     }
     bool rewrite = false;  // the values came from a store we could not write; carry them over
@@ -666,7 +689,7 @@ bool KeyValueStore::Open(const std::string& path) {
                        "); kept it as " + aside + " and started " +
                        (rewrite ? "a new store with its values" : "an empty store"));
             Table fresh;
-            status = Database::Open(path, layer, db, fresh, why);
+            status = Database::Open(path, layer, journal, db, fresh, why);
             if (status != Database::Status::Ok) {
                 Log::Error("KeyValueStore: could not create a new store at " + path + " (" + why +
                            "); values live in memory only");
@@ -698,11 +721,8 @@ bool KeyValueStore::Open(const std::string& path) {
         ++mImpl->mChangeSeq;
         mImpl->mPendingSince = Clock::now();
     }
-    try {
-        mImpl->mWriter = std::thread([impl = mImpl.get()] { impl->WriterLoop(); });
-    } catch (const std::system_error& e) {
-        Log::Error(std::string("KeyValueStore: could not start the writer thread (") + e.what() +
-                   "); values live in memory only");
+    if (!mImpl->mWriter.Start()) {
+        Log::Error("KeyValueStore: could not start the writer thread; values live in memory only");
         mImpl->mWriterRunning = false;
         mImpl->mPending = {};
         mImpl->mDb.reset();
@@ -710,6 +730,19 @@ bool KeyValueStore::Open(const std::string& path) {
         return false;
     }
     return true;
+}
+
+KeyValueStore::Journal KeyValueStore::PlatformJournal() {
+#ifdef __EMSCRIPTEN__
+    return Journal::Rollback;
+#else
+    return Journal::Wal;
+#endif
+}
+
+void KeyValueStore::UseJournal(Journal journal) {
+    std::lock_guard life(mImpl->mLifeMutex);
+    mImpl->mJournal = journal;
 }
 
 void KeyValueStore::UseFileLayer(std::string vfsName) {
@@ -794,7 +827,7 @@ void KeyValueStore::DeleteAll() {
     ++mImpl->mChangeSeq;
     if (wake) {
         mImpl->mPendingSince = Clock::now();
-        mImpl->mWake.notify_one();
+        mImpl->mWriter.Wake();
     }
 }
 
@@ -809,10 +842,23 @@ void KeyValueStore::Flush() {
     // has failed (the writer logged it and keeps the changes for a later try).
     uint64_t started = s.mAttemptsStarted;
     s.mFlushWanted = true;
-    s.mWake.notify_one();
-    s.mWritten.wait(lock, [&] {
+    auto done = [&] {
         return s.mCommittedSeq >= seq || s.mAttemptsEnded > started || !s.mWriterRunning;
-    });
+    };
+    if (s.mWriter.OnMainLoop()) {
+        // One thread: the commit runs here.
+        while (!done()) {
+            lock.unlock();
+            const bool stepped = s.mWriter.StepHere();
+            lock.lock();
+            if (!stepped) {
+                return;
+            }
+        }
+        return;
+    }
+    s.mWriter.Wake();
+    s.mWritten.wait(lock, done);
 }
 
 std::string KeyValueStore::DumpJson() const {

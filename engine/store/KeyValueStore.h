@@ -1,12 +1,13 @@
 #pragma once
 // The persistent key-value store: integers, floats and texts by key.
 //
-// Reads and writes go to an in-memory table at once; a writer thread persists the
-// changes to an SQLite database (WAL) in batches, one transaction each. A value that was
-// set is on disk within kFlushWindowMs; Flush() (called on pause and quit) makes it so at
-// once. Durability: synchronous=NORMAL, which protects against a killed process (SIGKILL,
-// a crash), not against power loss; a killed process never corrupts the database and at
-// worst loses the last window. All operations are thread-safe.
+// Reads and writes go to an in-memory table at once; a writer loop (its own thread, or a
+// main-loop step where there are no threads: engine::WorkLoop) persists the changes to an
+// SQLite database in batches, one transaction each. A value that was set is on disk within
+// kFlushWindowMs; Flush() (called on pause and quit) makes it so at once. Durability:
+// synchronous=NORMAL, which protects against a killed process (SIGKILL, a crash), not
+// against power loss; a killed process never corrupts the database and at worst loses the
+// last window. All operations are thread-safe.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,13 @@ class KeyValueStore {
     // written makes those conditions for any user, root included. While no layer of that
     // name is registered, Open fails (memory only) and leaves the file alone.
     void UseFileLayer(std::string vfsName);
+    // SQLite's journal: WAL (a log beside the file, with shared memory), or the rollback
+    // journal, which needs no shared memory. Both leave the last commit whole when the
+    // process is killed. The platform's choice (PlatformJournal) unless set before Open.
+    enum class Journal { Wal, Rollback };
+    static Journal PlatformJournal();  // Rollback in a browser, WAL elsewhere
+    void UseJournal(Journal journal);
+
     // Writes what is pending and closes the database. Safe to call twice.
     void Close();
     bool IsOpen() const;

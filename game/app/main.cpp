@@ -1,5 +1,5 @@
-// Plonkit: the game in a window. No command line: everything comes from the build and the
-// player's data folder.
+// Plonkit: the game in a window, or in a browser page (the web build). No command line:
+// everything comes from the build and the player's data folder.
 #include "assets/GameFonts.h"
 #include "core/DebugKeys.h"
 #include "engine/app/Application.h"
@@ -10,12 +10,19 @@
 #include "engine/bundle/Background.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/store/KeyValueStore.h"
-#include "services/desktop/DesktopServices.h"
 #include "shell/GameComponents.h"
 #include "shell/GameShutdown.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include <string>
+
+#include "engine/sdl/SdlWebPage.h"
+#include "harness/GameDump.h"
+#include "services/web/WebServices.h"
+#else
+#include "services/desktop/DesktopServices.h"
 #endif
 
 namespace {
@@ -25,12 +32,25 @@ constexpr const char* kDataFolderName = "plonkit";  // ~/.local/share/plonkit
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The page's test hook: the same dump as plonkit-sim's --dump, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plonkit_test_dump() {
+    static std::string text;
+    static size_t soundsDumped = 0;
+    text = DumpGameJson(&soundsDumped);
+    return text.c_str();
+}
+#endif
+
 int main() {
     engine::Paths::SetApplicationName(kDataFolderName);
-    const std::string data = engine::Paths::PersistentDataPath();
-#ifndef __EMSCRIPTEN__
-    engine::Log::SetFile(data + "/plonkit.log");  // in a browser the console is the log
+#ifdef __EMSCRIPTEN__
+    // The page keeps this folder in the browser's storage; the console is the log.
+    engine::Paths::SetPersistentDataPath(engine::SdlWebPage::kPersistentPath);
+#else
+    engine::Log::SetFile(engine::Paths::PersistentDataPath() + "/plonkit.log");
 #endif
+    const std::string data = engine::Paths::PersistentDataPath();
     engine::Log::Info("Plonkit starting; player data in " + data);
 
     engine::SdlAppConfig config;
@@ -39,14 +59,23 @@ int main() {
     for (const auto& b : debug_keys::kBindings) {
         config.letterKeys.push_back({b.letter, b.key});
     }
+#ifdef __EMSCRIPTEN__
+    config.resizable = false;  // the page sizes the canvas (SdlWebPage)
+    config.highDpi = false;
+#endif
     engine::SdlApp app;
     if (!app.Init(config)) {
         engine::Log::Error("No window could be opened");
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    engine::SdlWebPage::Install(app);
+#endif
     engine::KeyValueStore::Get().Open(data + "/prefs.db");
-#ifndef __EMSCRIPTEN__
-    InstallDesktopServices();  // the browser has no backend yet: every native call does nothing
+#ifdef __EMSCRIPTEN__
+    InstallWebServices();
+#else
+    InstallDesktopServices();
 #endif
     RegisterGameComponents();
     // Last added runs first: the game's writers stop before the store and the worker.
@@ -55,7 +84,7 @@ int main() {
         engine::Log::SetFile("");
     });
     engine::Application::AddQuitHandler([] { engine::KeyValueStore::Get().Close(); });
-    // The desktop services' worker writes its last analytics lines and stops.
+    // The services' worker writes its last analytics lines and stops.
     engine::Application::AddQuitHandler([] { engine::NativeBridge::SetBackend(nullptr); });
     engine::Application::AddQuitHandler([] { ShutdownGameWriters(); });
     if (!engine::SceneManager::LoadScene("Start")) {
@@ -64,11 +93,7 @@ int main() {
         return 1;
     }
 #ifdef __EMSCRIPTEN__
-    // The browser runs the loop, one frame per animation frame; main never returns, so
-    // `app` stays alive. A page is closed rather than quit.
-    emscripten_set_main_loop_arg([](void* a) { static_cast<engine::SdlApp*>(a)->RunFrame(); }, &app,
-                                 0, true);
-    return 0;
+    engine::SdlWebPage::Run(app);
 #else
     return app.Run();
 #endif

@@ -27,6 +27,7 @@
 #include "engine/base/Paths.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
+#include "engine/base/WorkLoop.h"
 #include "engine/bridge/NativeBridge.h"
 #include "engine/bridge/RecordingBackend.h"
 #include "engine/bundle/Background.h"
@@ -35,6 +36,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "flow/GameStateManager.h"
+#include "harness/GameDump.h"
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
@@ -118,6 +120,9 @@ GameHarness::~GameHarness() {
 
 void GameHarness::Boot() {
     ResetWorld();
+    engine::WorkLoop::SetModeForTests(mConfig.oneThread ? engine::WorkLoop::Mode::MainLoop
+                                                        : engine::WorkLoop::DefaultMode());
+    engine::Background::Shutdown();  // the loader starts again in that mode
     if (mConfig.dataDir.empty()) {
         mDataDir = MakeTempDir();
         mOwnsDataDir = true;
@@ -182,6 +187,8 @@ void GameHarness::Boot() {
 
 void GameHarness::Shutdown() {
     ResetWorld();
+    engine::Background::Shutdown();
+    engine::WorkLoop::SetModeForTests(engine::WorkLoop::DefaultMode());
     engine::Platform::SetHooks({});
     if (mOwnsDataDir) {
         std::error_code ec;
@@ -193,6 +200,7 @@ void GameHarness::Step(int frames) {
     for (int i = 0; i < frames && !mQuit; ++i) {
         engine::Clock::Advance(engine::Application::kFrameSeconds);
         engine::Application::Frame(engine::Application::kFrameSeconds);
+        engine::WorkLoop::RunDueSteps();  // the background loops, where they have no thread
         engine::Background::WaitIdle(std::chrono::milliseconds(mConfig.ioWaitMs));
         if (engine::Application::QuitRequested()) {
             // As the window's loop ends: what the writers hold is written, and they stop.
@@ -265,11 +273,7 @@ void GameHarness::DragCells(int from, int to, int steps) {
 }
 
 engine::Vec2 GameHarness::CentreOf(const engine::Node* n) {
-    engine::Vec2 size = n->Size();
-    engine::Vec2 pivot = n->Pivot();
-    engine::Vec2 centre =
-        n->WorldMatrix().Apply({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
-    return engine::Input::WorldToScreen({centre.x, centre.y, 0.0f});
+    return ScreenCentreOf(n);
 }
 
 bool GameHarness::TapNode(const std::string& path) {
@@ -436,191 +440,6 @@ bool GameHarness::Screenshot(const std::string& path) const {
     return Shooter() ? Shooter()(mConfig.width, mConfig.height, path) : false;
 }
 
-namespace {
-
-// Rounded in double, so that the text shows the short decimal and not a float's tail.
-double Rounded(float v, double scale) {
-    return std::round(static_cast<double>(v) * scale) / scale;
-}
-
-nlohmann::json Pair(float x, float y) {
-    // Two decimals: enough to read a layout, short enough to diff.
-    return nlohmann::json::array({Rounded(x, 100.0), Rounded(y, 100.0)});
-}
-
-// One active node and, after it, its active children: the path a script taps, and what
-// a player sees of it.
-void DumpNode(const engine::Node* n, const std::string& path, float groupAlpha,
-              nlohmann::json& out) {
-    using nlohmann::json;
-    if (auto* g = n->GetComponent<engine::CanvasGroup>()) {
-        groupAlpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-    }
-    json node = {{"path", path}};
-    float opacity = groupAlpha;
-    if (auto* text = n->GetComponent<engine::Text>()) {
-        node["text"] = text->text;
-        opacity *= text->color.a;
-    }
-    if (auto* image = n->GetComponent<engine::Image>()) {
-        node["sprite"] = image->SpriteName();
-        if (image->type == engine::ImageType::Filled) {
-            node["fill"] = Rounded(image->fillAmount, 1000.0);
-        }
-        opacity *= image->color.a;
-    }
-    node["opacity"] = Rounded(opacity, 1000.0);
-    node["scale"] = Pair(n->LocalScale().x, n->LocalScale().y);
-    const engine::Vec2 centre = GameHarness::CentreOf(n);
-    node["position"] = Pair(centre.x, centre.y);
-    out.push_back(std::move(node));
-    for (size_t i = 0; i < n->ChildCount(); ++i) {
-        const engine::Node* c = n->Child(i);
-        if (c->ActiveInHierarchy()) {
-            DumpNode(c, path + "/" + c->Name(), groupAlpha, out);
-        }
-    }
-}
-
-// Every shown layer in drawing order (the top one last), and the sounds started since
-// the last dump (by the null device, which every headless run plays on).
-nlohmann::json DumpUi(size_t* soundsDumped) {
-    using nlohmann::json;
-    json ui;
-    struct Shown {
-        int place;  // the root's place among its siblings: the drawing order
-        UIType type;
-        const engine::Node* root;
-    };
-    std::vector<Shown> shown;
-    for (int t = 0; t <= 23; ++t) {
-        IUiBase* layer = LayerOf(static_cast<UIType>(t));
-        const engine::Node* root = layer != nullptr && layer->IsShow() ? layer->Root() : nullptr;
-        if (root != nullptr) {
-            shown.push_back({root->SiblingIndex(), static_cast<UIType>(t), root});
-        }
-    }
-    std::sort(shown.begin(), shown.end(),
-              [](const Shown& a, const Shown& b) { return a.place < b.place; });
-    json layers = json::array();
-    for (const auto& [place, type, root] : shown) {
-        // The opacity that reaches the layer from above it.
-        float above = 1.0f;
-        for (const engine::Node* p = root->Parent(); p != nullptr; p = p->Parent()) {
-            if (auto* g = p->GetComponent<engine::CanvasGroup>()) {
-                above *= std::clamp(g->alpha, 0.0f, 1.0f);
-            }
-        }
-        json nodes = json::array();
-        DumpNode(root, UITypeName(type), above, nodes);
-        layers.push_back({{"layer", UITypeName(type)}, {"nodes", std::move(nodes)}});
-    }
-    ui["layers"] = std::move(layers);
-    json sounds = json::array();
-    if (auto* dev = dynamic_cast<engine::NullAudioDevice*>(&engine::AudioDevice::Current())) {
-        const auto& played = dev->Played();
-        *soundsDumped = std::min(*soundsDumped, played.size());
-        AudioManager* audio = AudioManager::Instance();
-        for (size_t i = *soundsDumped; i < played.size(); ++i) {
-            json sound = {{"clip", played[i]}};
-            if (audio != nullptr) {
-                for (const auto& [number, clip] : audio->audioPathDict) {
-                    if (clip == played[i]) {
-                        sound["number"] = number;
-                    }
-                }
-            }
-            sounds.push_back(std::move(sound));
-        }
-        *soundsDumped = played.size();
-    }
-    ui["sounds"] = std::move(sounds);
-    return ui;
-}
-
-}  // namespace
-
 std::string GameHarness::DumpJson() const {
-    using nlohmann::json;
-    json j;
-    j["frame"] = engine::Time::FrameCount();
-    j["scene"] = engine::SceneManager::ActiveScene();
-    GameFacade* f = GameFacade::GetInstance();
-    if (f != nullptr && f->sceneController() != nullptr &&
-        f->sceneController()->GetState() != nullptr) {
-        j["sceneState"] = f->sceneController()->GetState()->SceneName();
-    }
-    if (f != nullptr && f->gameStateManager() != nullptr && f->gameStateManager()->IsInit()) {
-        j["flowState"] = GameStateTypeName(f->gameStateManager()->CurrentState());
-    }
-    j["language"] = static_cast<int>(LocalLanguage::NowLanguage);
-    j["layersShown"] = json::array();
-    if (f != nullptr && f->uiManager() != nullptr) {
-        for (int t = 0; t <= 23; ++t) {
-            if (f->uiManager()->IsLayerShow(static_cast<UIType>(t))) {
-                j["layersShown"].push_back(UITypeName(static_cast<UIType>(t)));
-            }
-        }
-    }
-    RuntimeParam& rp = RuntimeParam::GetInstance();
-    j["record"] = {{"NowScore", rp.NowScore},
-                   {"NowNumber", rp.NowNumber()},
-                   {"BestScore", rp.BestScore()},
-                   {"BestNumber", rp.BestNumber()},
-                   {"NowPropPercent", rp.NowPropPercent},
-                   {"NowContinueCount", rp.NowContinueCount()},
-                   {"Now20Count", rp.Now20Count()},
-                   {"Best20Count", rp.Best20Count()},
-                   {"TutorialOff", rp.TutorialOff()},
-                   {"RewardState", rp.RewardState},
-                   {"IsLoading", rp.IsLoading},
-                   {"NowGameType", static_cast<int>(RuntimeParam::NowGameType)},
-                   {"NowDifficult", rp.NowDifficult},
-                   {"DayCount", rp.DayCount()},
-                   {"OpenAppCount", rp.OpenAppCount()},
-                   {"dailyTargetNumber", RuntimeParam::dailyTargetNumber},
-                   {"dailyTargetCount", RuntimeParam::dailyTargetCount},
-                   {"dailyNowCount", RuntimeParam::dailyNowCount}};
-    j["store"] = json::parse(engine::KeyValueStore::Get().DumpJson(), nullptr, false);
-    if (ItemController* b = Board()) {
-        json board;
-        json pieces = json::array();
-        for (Item* it : ItemController::Items()) {
-            auto link = [](Item* o) { return o != nullptr ? json(o->PosIndex()) : json(nullptr); };
-            pieces.push_back({{"index", it->PosIndex()},
-                              {"row", it->Row()},
-                              {"col", it->Col()},
-                              {"number", it->Number()},
-                              {"bubble", it->IsBubble()},
-                              {"state", ItemStateTypeName(it->NowState())},
-                              {"up", link(it->ItemUp)},
-                              {"down", link(it->ItemDown)},
-                              {"left", link(it->ItemLeft)},
-                              {"right", link(it->ItemRight)}});
-        }
-        board["pieces"] = pieces;
-        board["selected"] =
-            b->selectItem() != nullptr ? json(b->selectItem()->PosIndex()) : json(nullptr);
-        board["afterFalldown"] = b->AfterFalldownFlag();
-        board["canCreateRowItems"] = b->CanCreateRowItemsFlag();
-        board["afterCheckMergeTo20"] = b->AfterCheckMergeTo20Flag();
-        board["canShow20UI"] = b->CanShow20UI();
-        board["canShow15UI"] = b->CanShow15UI();
-        board["combo"] = b->ComboCount();
-        board["allIdle"] = b->IsItemAllIdle();
-        if (f != nullptr && f->propManager() != nullptr) {
-            board["propType"] = static_cast<int>(f->NowPropType());
-        }
-        board["savedBoard"] = ItemModel::GetInstance().LastItemData();
-        std::optional<bool> pending = ItemModel::GetInstance().PendingRequest();
-        board["pendingRequest"] = pending ? json(*pending ? "save" : "clear") : json(nullptr);
-        j["board"] = board;
-    }
-    j["ui"] = DumpUi(&mSoundsDumped);
-    json log = json::array();
-    for (const auto& l : engine::Log::Recent()) {
-        log.push_back((l.error ? "E " : "I ") + l.text);
-    }
-    j["log"] = log;
-    return j.dump(1, ' ', false, json::error_handler_t::replace);
+    return DumpGameJson(&mSoundsDumped);
 }

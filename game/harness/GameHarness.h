@@ -35,6 +35,10 @@ struct HarnessConfig {
     // that a run does not depend on the machine's speed (a disk that is never slow).
     // Tests that make a read block on purpose lower it.
     int ioWaitMs = 2000;
+    // The background loops (the store's writer, the file writers, the loader, the services'
+    // worker) run as steps of the main loop after each frame, as in the web build, instead
+    // of on threads of their own.
+    bool oneThread = false;
 };
 
 class GameHarness {

@@ -10,6 +10,7 @@
 #include "daily/DailyDate.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
+#include "engine/base/PersistentStorage.h"
 #include "engine/bundle/Background.h"
 #include "engine/store/KeyValueStore.h"
 #include "services/TzSDK.h"
@@ -36,6 +37,7 @@ void DeleteGameData(ILayers* layers) {
                 engine::Log::Error("DeletGameData: " + f + ": " + ec.message());
             }
         }
+        engine::PersistentStorage::Changed();
     });
     engine::Application::Quit();
 }

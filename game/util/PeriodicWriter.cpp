@@ -4,35 +4,28 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/base/Log.h"
+
+using engine::WorkLoop;
+
 void PeriodicWriter::Start(int periodMs, Pass pass) {
     Stop();
     SetPeriodMs(periodMs);
-    std::lock_guard lock(mMutex);
-    mPass = std::move(pass);
-    mStop = false;
-    mSkipLast = false;
-    mPoke = false;
-    mRunning = true;
-#ifndef __EMSCRIPTEN__
-    mThread = std::thread([this] { Loop(); });
-#endif
-}
-
-#ifdef __EMSCRIPTEN__
-// The web build has no threads (yet): a pass runs on the caller's thread when poked and
-// when stopped; there are no timed passes.
-void PeriodicWriter::RunPassHere(bool last) {
     {
         std::lock_guard lock(mMutex);
-        mInPass = true;
+        mPass = std::move(pass);
+        mStop = false;
+        mSkipLast = false;
+        mPoke = false;
+        mRunning = true;
+        mNext = WorkLoop::Clock::now() + std::chrono::milliseconds(mPeriodMs);
     }
-    mPass(last);
-    std::lock_guard lock(mMutex);
-    mInPass = false;
-    ++mPasses;
-    mPassDone.notify_all();
+    if (!mLoop.Start()) {
+        engine::Log::Error("PeriodicWriter: no thread could be started; the file is not written");
+        std::lock_guard lock(mMutex);
+        mRunning = false;
+    }
 }
-#endif
 
 void PeriodicWriter::Stop() {
     {
@@ -42,9 +35,7 @@ void PeriodicWriter::Stop() {
         }
         mStop = true;
     }
-#ifdef __EMSCRIPTEN__
-    RunPassHere(true);
-#endif
+    mLoop.Wake();
     Join();
 }
 
@@ -57,14 +48,12 @@ void PeriodicWriter::Abandon() {
         mStop = true;
         mSkipLast = true;
     }
+    mLoop.Wake();
     Join();
 }
 
 void PeriodicWriter::Join() {
-    mWake.notify_all();
-    if (mThread.joinable()) {
-        mThread.join();
-    }
+    mLoop.Join();
     std::lock_guard lock(mMutex);
     mRunning = false;
     mPassDone.notify_all();
@@ -76,7 +65,8 @@ bool PeriodicWriter::Running() const {
 }
 
 void PeriodicWriter::SetPeriodMs(int ms) {
-    mPeriodMs.store(std::max(1, ms));
+    std::lock_guard lock(mMutex);
+    mPeriodMs = std::max(1, ms);
 }
 
 void PeriodicWriter::Poke() {
@@ -86,11 +76,8 @@ void PeriodicWriter::Poke() {
             return;
         }
         mPoke = true;
-        mWake.notify_all();
     }
-#ifdef __EMSCRIPTEN__
-    RunPassHere(false);
-#endif
+    mLoop.Wake();
 }
 
 void PeriodicWriter::RunPassForTests() {
@@ -101,32 +88,45 @@ void PeriodicWriter::RunPassForTests() {
     // A pass already under way may have taken its request before this call.
     const uint64_t target = mPasses + (mInPass ? 2 : 1);
     mPoke = true;
-    mWake.notify_all();
-    mPassDone.wait(lock, [&] { return mPasses >= target || !mRunning || mStop; });
+    auto done = [&] { return mPasses >= target || !mRunning || mStop; };
+    if (mLoop.OnMainLoop()) {
+        while (!done()) {
+            lock.unlock();
+            const bool stepped = mLoop.StepHere();
+            lock.lock();
+            if (!stepped) {
+                return;  // asked from inside a pass
+            }
+        }
+        return;
+    }
+    lock.unlock();
+    mLoop.Wake();
+    lock.lock();
+    mPassDone.wait(lock, done);
 }
 
-void PeriodicWriter::Loop() {
-    using Clock = std::chrono::steady_clock;
+WorkLoop::TimePoint PeriodicWriter::Step(WorkLoop::TimePoint now) {
     std::unique_lock lock(mMutex);
-    auto next = Clock::now() + std::chrono::milliseconds(mPeriodMs.load());
-    while (true) {
-        mWake.wait_until(lock, next, [&] { return mStop || mPoke; });
-        const bool last = mStop;
-        if (last && mSkipLast) {
-            break;
-        }
-        mPoke = false;
-        mInPass = true;
-        lock.unlock();
-        mPass(last);
-        lock.lock();
-        mInPass = false;
-        ++mPasses;
-        mPassDone.notify_all();
-        if (last) {
-            break;
-        }
-        // Counted from the end of the pass: never two passes within one period.
-        next = Clock::now() + std::chrono::milliseconds(mPeriodMs.load());
+    const bool last = mStop;
+    if (last && mSkipLast) {
+        return WorkLoop::kEnded;
     }
+    if (!last && !mPoke && now < mNext) {
+        return mNext;
+    }
+    mPoke = false;
+    mInPass = true;
+    lock.unlock();
+    mPass(last);
+    lock.lock();
+    mInPass = false;
+    ++mPasses;
+    mPassDone.notify_all();
+    if (last) {
+        return WorkLoop::kEnded;
+    }
+    // Counted from the end of the pass: never two passes within one period.
+    mNext = WorkLoop::Clock::now() + std::chrono::milliseconds(mPeriodMs);
+    return mNext;
 }

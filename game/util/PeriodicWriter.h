@@ -1,13 +1,14 @@
 #pragma once
-// The thread of a file-writing model: wakes once per period and runs the model's pass
-// (take the newest request, write the file). Passes are at least one period apart, so a
-// burst of requests costs one write. Stop() runs one last pass and ends the thread.
-#include <atomic>
+// The background loop of a file-writing model: wakes once per period and runs the model's
+// pass (take the newest request, write the file). Passes are at least one period apart, so
+// a burst of requests costs one write. Stop() runs one last pass and ends the loop. The loop
+// runs on a thread of its own or as a step of the main loop (engine::WorkLoop decides).
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <thread>
+
+#include "engine/base/WorkLoop.h"
 
 class PeriodicWriter {
   public:
@@ -19,37 +20,34 @@ class PeriodicWriter {
     PeriodicWriter(const PeriodicWriter&) = delete;
     PeriodicWriter& operator=(const PeriodicWriter&) = delete;
 
-    // Starts the thread; its first pass comes one period from now.
+    // Starts the loop; its first pass comes one period from now.
     void Start(int periodMs, Pass pass);
-    // Wakes the thread for a last pass and waits until it has ended. Safe to call twice.
+    // Asks for a last pass and waits until it has ended. Safe to call twice.
     void Stop();
-    // Ends the thread without a last pass (a pass under way finishes first); later Stop
+    // Ends the loop without a last pass (a pass under way finishes first); later Stop
     // calls do nothing. For data that is being deleted.
     void Abandon();
     bool Running() const;
 
-    // Milliseconds between passes (at least 1); takes effect from the next sleep.
+    // Milliseconds between passes (at least 1); takes effect from the next pass.
     void SetPeriodMs(int ms);
 
-    // Runs a pass as soon as the thread can, without waiting for it (the app is going to
-    // the background, where it may be ended without notice).
+    // Runs a pass as soon as the loop can, without waiting for it (the app is going to
+    // the background, where it may be ended without notice). On the main loop the pass
+    // comes with the next steps (WorkLoop::RunDueSteps).
     void Poke();
 
-    // Tests: wakes the thread at once and returns when a whole pass that began after
-    // this call has run (nothing when the thread is not running).
+    // Tests: runs a pass at once and returns when a whole pass that began after this call
+    // has run (nothing when the loop is not running).
     void RunPassForTests();
 
   private:
-    void Loop();
-#ifdef __EMSCRIPTEN__
-    void RunPassHere(bool last);
-#endif
+    engine::WorkLoop::TimePoint Step(engine::WorkLoop::TimePoint now);
     void Join();
 
     Pass mPass;
-    std::atomic<int> mPeriodMs{1000};
-    mutable std::mutex mMutex;
-    std::condition_variable mWake;
+    int mPeriodMs = 1000;
+    mutable std::mutex mMutex;  // guards everything up to mLoop
     std::condition_variable mPassDone;
     bool mRunning = false;
     bool mStop = false;
@@ -57,5 +55,6 @@ class PeriodicWriter {
     bool mPoke = false;
     bool mInPass = false;
     uint64_t mPasses = 0;
-    std::thread mThread;
+    engine::WorkLoop::TimePoint mNext{};
+    engine::WorkLoop mLoop{[this](engine::WorkLoop::TimePoint now) { return Step(now); }};
 };

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/base/PersistentStorage.h"
+
 namespace {
 
 std::atomic<SafeFile::Ops*> gOverride{nullptr};
@@ -126,6 +128,7 @@ bool SafeFile::Replace(const std::string& path, std::string_view bytes, std::str
     if (ops.Rename(tmp, path) != 0) {
         return fail("rename", tmp, errno, -1);
     }
+    engine::PersistentStorage::Changed();  // the new content is in place
     const std::string folder = FolderOf(path);
     if (ops.SyncFolder(folder) != 0) {
         // The complete new file is in place; only its durability is in doubt, so the

@@ -22,6 +22,7 @@
 #include "core/GameStateType.h"
 #include "core/UIType.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkLoop.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "flow/GameStateManager.h"
@@ -225,8 +226,9 @@ struct ScriptedRun {
     int newGames = 0;
 };
 
-ScriptedRun PlayScriptedGame() {
+ScriptedRun PlayScriptedGame(bool oneThread = false) {
     HarnessConfig cfg;
+    cfg.oneThread = oneThread;
     cfg.seed = 7;
     cfg.desktopServices = true;
     cfg.adSeconds = 0.5f;
@@ -236,6 +238,10 @@ ScriptedRun PlayScriptedGame() {
     if (!h.BootToGame()) {
         ADD_FAILURE() << "the game did not load";
         return run;
+    }
+    if (oneThread) {
+        // The store's writer, both file writers and the services' worker at least.
+        EXPECT_GE(engine::WorkLoop::MainLoopCount(), 4) << "the loops are not frame steps";
     }
     ScriptedPlayer player(h);
     for (int i = 1; i <= kFrames; ++i) {
@@ -352,6 +358,22 @@ TEST(ReplayDigest, TheSameSeedAndInputGiveTheSameBoardEverySixtyFramesInEveryBui
         ASSERT_EQ(first.digests[i], kExpected[i])
             << "this build parts from the table at frame " << (i + 1) * kEvery
             << " (another build type, or a change of the game; see the top of this file)";
+    }
+}
+
+// The web build has one thread: its background loops run as steps after each frame. The
+// same seed and input must give the same game there too.
+TEST(ReplayDigest, OneThreadWithTheBackgroundLoopsAsFrameStepsGivesTheSameGame) {
+    engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
+    ScriptedRun run = PlayScriptedGame(true);
+    engine::Log::SetEcho(true);
+    const size_t n = sizeof(kExpected) / sizeof(kExpected[0]);
+    ASSERT_EQ(run.digests.size(), n);
+    EXPECT_GE(run.revives, 1);
+    for (size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(run.digests[i], kExpected[i])
+            << "one thread parts from the threaded game at frame " << (i + 1) * kEvery
+            << ": a background loop's result reaches the game at another frame";
     }
 }
 

@@ -1,8 +1,10 @@
 #include "DesktopBackend.h"
 
+#ifndef __EMSCRIPTEN__
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -219,7 +221,7 @@ DesktopBackend::Impl::Impl(DesktopBackendConfig c)
     char hex[17];
     std::snprintf(hex, sizeof(hex), "%08x%08x", static_cast<unsigned>(rd()),
                   static_cast<unsigned>(rd()));
-    deviceId = std::string("desktop-") + hex;
+    deviceId = config.platformName + "-" + hex;
 
     // Start-up reads (before the first frame): the remote configuration and the leaderboard.
     std::string text;
@@ -310,6 +312,10 @@ void DesktopBackend::Impl::Record(const char* channel, const char* type, std::st
 }
 
 void DesktopBackend::Impl::AppendLine(std::string line) {
+    if (config.analyticsSink) {
+        config.analyticsSink(line);
+        return;
+    }
     if (config.writeObserver) {
         config.writeObserver(kAnalyticsFile);
     }
@@ -528,6 +534,9 @@ Node* DesktopBackend::OverlayNode() const {
 }
 
 bool DesktopBackend::SystemOnline() {
+#ifdef __EMSCRIPTEN__
+    return true;  // a browser shows no interfaces; its services ask the browser (onlineProbe)
+#else
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) {
         return false;
@@ -544,4 +553,5 @@ bool DesktopBackend::SystemOnline() {
     }
     ::freeifaddrs(list);
     return online;
+#endif
 }

@@ -53,6 +53,12 @@ struct DesktopBackendConfig {
     int32_t gdprRegion = 0;
     std::string playerName = "Player";
     std::optional<bool> online;  // forces the network state; none asks the system
+    // Another platform's network state (a browser's); none: the system's interfaces.
+    std::function<bool()> onlineProbe;
+    // Another platform's analytics output (a browser's console), given each line on the
+    // worker instead of the file; none: kAnalyticsFile.
+    std::function<void(const std::string& line)> analyticsSink;
+    std::string platformName = "desktop";  // in the device id and the feedback mail
     // When answers reach the game: none, as soon as the worker has them (the window);
     // n, exactly n frames after the call, waiting for the worker if needed (headless
     // runs, so that a seed and a script replay the same game).

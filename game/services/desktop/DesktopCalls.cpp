@@ -379,7 +379,8 @@ const std::unordered_map<std::string, Handler>& Handlers() {
         {SdkMethod::getEmailBody,
          [](DesktopBackend::Impl& s, const BridgeArgs&) {
              return Text("\n\n\n----\nVersion: " + s.config.versionName + " (" +
-                         std::to_string(s.config.versionCode) + ")\nSystem: desktop\nLanguage: " +
+                         std::to_string(s.config.versionCode) + ")\nSystem: " +
+                         s.config.platformName + "\nLanguage: " +
                          Platform::SystemLocale() + "\nDevice: " + s.deviceId + "\n");
          }},
         {SdkMethod::shareApp, Share},
@@ -429,7 +430,9 @@ const std::unordered_map<std::string, Handler>& Handlers() {
          }},
         {SdkMethod::isNetworkConnected,
          [](DesktopBackend::Impl& s, const BridgeArgs&) {
-             bool online = s.config.online ? *s.config.online : DesktopBackend::SystemOnline();
+             bool online = s.config.online        ? *s.config.online
+                           : s.config.onlineProbe ? s.config.onlineProbe()
+                                                  : DesktopBackend::SystemOnline();
              return Int(online ? 1 : 0);
          }},
         {SdkMethod::getVersion, [](DesktopBackend::Impl& s, const BridgeArgs&) { return Int(s.config.versionCode); }},

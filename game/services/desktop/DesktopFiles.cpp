@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/base/PersistentStorage.h"
+
 namespace {
 
 std::string Why(const char* step, const std::string& path, int err) {
@@ -140,6 +142,7 @@ bool DesktopFiles::Replace(Ops& ops, const std::string& path, std::string_view b
     if (ops.Rename(tmp, path) != 0) {
         return fail("rename", tmp, errno, -1);
     }
+    engine::PersistentStorage::Changed();
     if (ops.SyncFolder(FolderOf(path)) != 0) {
         *error = Why("fsync folder", FolderOf(path), errno);
         return false;  // the new content is in place; only its durability is in doubt
