@@ -126,6 +126,9 @@ WorkLoop::TimePoint PeriodicWriter::Step(WorkLoop::TimePoint now) {
     if (last) {
         return WorkLoop::kEnded;
     }
+    if (mStop) {
+        return WorkLoop::kAtOnce;  // stopped during the pass: the next step ends the loop
+    }
     // Counted from the end of the pass: never two passes within one period.
     mNext = WorkLoop::Clock::now() + std::chrono::milliseconds(mPeriodMs);
     return mNext;

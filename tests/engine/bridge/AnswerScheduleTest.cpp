@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "AnswerSink.h"
+#include "engine/base/WorkLoop.h"
 #include "engine/bridge/NativeBridge.h"
+#include "engine/bridge/SerialWorker.h"
 #include "engine/scene/World.h"
 #include "tests/engine/EngineTest.h"
 
@@ -170,6 +172,61 @@ TEST_F(AnswerScheduleTest, TheBridgeAsksItsBackendForDueAnswersBeforeDelivering)
     ASSERT_EQ(mSink->received.size(), 1u);
     EXPECT_EQ(mSink->received[0].method, "Answered");
 }
+
+// Without threads (the web build) the worker is a main-loop step: an answer worked out
+// there arrives at its fixed frame all the same, and a delivery that would have to wait
+// for it runs the worker's step instead of waiting for ever.
+class OneThreadAnswers : public AnswerScheduleTest {
+  protected:
+    void SetUp() override {
+        WorkLoop::SetModeForTests(WorkLoop::Mode::MainLoop);
+        AnswerScheduleTest::SetUp();
+    }
+    void TearDown() override {
+        AnswerScheduleTest::TearDown();
+        WorkLoop::SetModeForTests(WorkLoop::DefaultMode());
+    }
+};
+
+TEST_F(OneThreadAnswers, AnswersOfTheWorkersStepsArriveAtTheirFramesWithoutWaiting) {
+    for (int delay : {0, 1, 2}) {
+        SCOPED_TRACE("answer " + std::to_string(delay) + " frames after the call");
+        AnswerSchedule s(delay);
+        SerialWorker worker;
+        auto t = s.Take();
+        worker.Post([t] { t.Fulfil({To("Done")}); });
+        for (int f = 0; f < delay; ++f) {
+            WorkLoop::RunDueSteps();  // the end of the call's frame
+            EXPECT_EQ(NextFrame(s), Methods{}) << "early, at frame " << f + 1;
+        }
+        if (delay == 0) {
+            // Due at once while its work has not run: the delivery steps the worker.
+            Frames(-0);
+        }
+        EXPECT_EQ(delay == 0 ? (s.DeliverDue(), NativeBridge::DispatchAnswers(), Methods{"Done"})
+                             : NextFrame(s),
+                  Methods{"Done"});
+        mSink->received.clear();
+        worker.Drain();
+    }
+}
+
+TEST_F(OneThreadAnswers, TheWorkerRunsItsWorkOnlyInStepsOrWhenDrained) {
+    SerialWorker worker;
+    std::vector<int> done;
+    worker.Post([&] { done.push_back(1); });
+    worker.Post([&] {
+        done.push_back(2);
+        worker.Drain();  // from inside its own work: must not wait for itself
+    });
+    EXPECT_TRUE(done.empty());
+    WorkLoop::RunDueSteps();
+    EXPECT_EQ(done, (std::vector<int>{1, 2}));
+    worker.Post([&] { done.push_back(3); });
+    worker.Drain();
+    EXPECT_EQ(done, (std::vector<int>{1, 2, 3}));
+    worker.Post([&] { done.push_back(4); });
+}  // the destructor runs what is left
 
 }  // namespace
 }  // namespace engine::testing

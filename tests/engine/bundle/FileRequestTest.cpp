@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/WorkLoop.h"
 #include "engine/bundle/Background.h"
 
 namespace engine {
@@ -47,6 +48,29 @@ TEST(BackgroundTest, RunsWorkInOrderAndRestartsAfterShutdown) {
     Background::Run([&] { ran = true; });
     Background::Drain();
     EXPECT_TRUE(ran);
+}
+
+// Without threads (the web build) the reads run as main-loop steps: one piece of work per
+// step after a frame, and a wait for them does them at once.
+TEST(BackgroundTest, OnOneThreadWorkRunsOnePieceAStepOrWhenWaitedFor) {
+    Background::Shutdown();
+    WorkLoop::SetModeForTests(WorkLoop::Mode::MainLoop);
+    std::vector<int> order;
+    for (int i = 0; i < 3; ++i) {
+        Background::Run([&order, i] { order.push_back(i); });
+    }
+    EXPECT_TRUE(order.empty()) << "work ran where it was queued";
+    WorkLoop::RunDueSteps();
+    EXPECT_EQ(order, std::vector<int>({0})) << "one piece per step, so a frame stays short";
+    WorkLoop::RunDueSteps();
+    EXPECT_EQ(order, std::vector<int>({0, 1}));
+    EXPECT_TRUE(Background::WaitIdle(std::chrono::milliseconds(0)))
+        << "a wait on one thread does the work";
+    EXPECT_EQ(order, std::vector<int>({0, 1, 2}));
+    Background::Run([&order] { order.push_back(3); });
+    Background::Shutdown();  // the quit handler: what is queued still runs
+    EXPECT_EQ(order, std::vector<int>({0, 1, 2, 3}));
+    WorkLoop::SetModeForTests(WorkLoop::DefaultMode());
 }
 
 }  // namespace

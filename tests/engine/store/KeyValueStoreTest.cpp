@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/PersistentStorage.h"
+#include "engine/base/WorkLoop.h"
 #include "tests/engine/store/FaultyFileLayer.h"
 
 extern char** environ;
@@ -857,8 +859,9 @@ struct ChildRun {
     long long killedAt = 0;
 };
 
-// Starts the helper on `path`, lets it run `runMs` after it is ready, then SIGKILLs it.
-ChildRun RunAndKill(const fs::path& path, int runMs) {
+// Starts the helper on `path` (with its journal and writer options), lets it run `runMs`
+// after it is ready, then SIGKILLs it.
+ChildRun RunAndKill(const fs::path& path, int runMs, const char* journal, const char* writer) {
     ChildRun run;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -872,7 +875,9 @@ ChildRun RunAndKill(const fs::path& path, int runMs) {
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     std::string exe = PLONKIT_STORE_KILL_CHILD;
     std::string arg = path.string();
-    char* argv[] = {exe.data(), arg.data(), nullptr};
+    std::string journalArg = journal;
+    std::string writerArg = writer;
+    char* argv[] = {exe.data(), arg.data(), journalArg.data(), writerArg.data(), nullptr};
     pid_t pid = -1;
     int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -938,7 +943,23 @@ ChildRun RunAndKill(const fs::path& path, int runMs) {
     return run;
 }
 
-TEST_F(StoreTest, SurvivesSigkillWithEverythingOlderThanTheWindow) {
+// The kill test for each journal and each way the writer runs: the desktop's WAL with its
+// thread, the rollback journal that a browser needs (no shared memory), and the rollback
+// journal written by main-loop steps, as the web build does.
+struct KillCase {
+    const char* name;
+    const char* journal;
+    const char* writer;
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.journal << ", " << c.writer << ")";
+}
+
+class StoreKillTest : public StoreTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(StoreKillTest, SurvivesSigkillWithEverythingOlderThanTheWindow) {
+    const KillCase& k = GetParam();
     const unsigned seed = 20240611;
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> runMs(0, 450);
@@ -948,7 +969,7 @@ TEST_F(StoreTest, SurvivesSigkillWithEverythingOlderThanTheWindow) {
         int ms = runMs(rng);
         SCOPED_TRACE("run " + std::to_string(i) + ", killed " + std::to_string(ms) +
                      " ms after start (seed " + std::to_string(seed) + ")");
-        ChildRun run = RunAndKill(mPath, ms);
+        ChildRun run = RunAndKill(mPath, ms, k.journal, k.writer);
         ASSERT_EQ(run.startCounter, lastCounter) << "the child must resume from the stored counter";
 
         long long cutoff = run.killedAt - KeyValueStore::kFlushWindowMs * 1000000LL;
@@ -985,6 +1006,79 @@ TEST_F(StoreTest, SurvivesSigkillWithEverythingOlderThanTheWindow) {
     KeyValueStore s;
     ASSERT_TRUE(s.Open(mPath.string()));
     EXPECT_EQ(s.GetInt("counter"), lastCounter);
+    EXPECT_FALSE(LoggedError());
+    EXPECT_TRUE(Aside().empty()) << "a killed writer left a store that is not readable";
+}
+
+const KillCase kKillCases[] = {
+    {"WalOnItsThread", "wal", "threads"},
+    {"RollbackOnItsThread", "rollback", "threads"},
+    {"RollbackInMainLoopSteps", "rollback", "steps"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Journals, StoreKillTest, ::testing::ValuesIn(kKillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- one thread (the web build) and the rollback journal
+
+class OneThreadStoreTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        WorkLoop::SetModeForTests(WorkLoop::Mode::MainLoop);
+    }
+    void TearDown() override {
+        WorkLoop::SetModeForTests(WorkLoop::DefaultMode());
+        StoreTest::TearDown();
+    }
+};
+
+TEST_F(OneThreadStoreTest, CommitsInTheMainLoopsStepsAfterTheBatchDelayFlushAndCloseAtOnce) {
+    KeyValueStore s;
+    s.UseJournal(KeyValueStore::Journal::Rollback);
+    ASSERT_TRUE(s.Open(mPath.string()));
+    const int changes = PersistentStorage::ChangeCount();
+    s.SetInt("a", 1);
+    WorkLoop::RunDueSteps();
+    RawDb raw(mPath);
+    ASSERT_TRUE(raw.Ok());
+    EXPECT_EQ(raw.Row("a"), std::nullopt) << "committed before the batch delay: a commit a frame";
+    std::this_thread::sleep_for(std::chrono::milliseconds(KeyValueStore::kFlushWindowMs));
+    EXPECT_EQ(raw.Row("a"), std::nullopt) << "committed without the main loop: there is a thread";
+    WorkLoop::RunDueSteps();
+    EXPECT_EQ(raw.Row("a"), std::make_pair(0, std::string("1")));
+    EXPECT_GT(PersistentStorage::ChangeCount(), changes)
+        << "a commit must tell the platform, which copies the folder in a browser";
+    s.SetInt("b", 2);
+    s.Flush();  // going to the background: the commit runs here
+    EXPECT_EQ(raw.Row("b"), std::make_pair(0, std::string("2")));
+    s.SetInt("c", 3);
+    s.Close();
+    EXPECT_EQ(raw.Row("c"), std::make_pair(0, std::string("3")));
+    EXPECT_FALSE(LoggedError());
+}
+
+TEST_F(StoreTest, RollbackJournalLeavesNoSharedMemoryOrLogAndKeepsTheValues) {
+    {
+        KeyValueStore s;
+        s.UseJournal(KeyValueStore::Journal::Rollback);
+        ASSERT_TRUE(s.Open(mPath.string()));
+        s.SetInt("best", 2048);
+        s.SetString("name", "Ann");
+        s.Flush();
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(fs::exists(mPath.string() + suffix))
+                << suffix << " beside the store between commits";
+        }
+        RawDb raw(mPath);
+        ASSERT_TRUE(raw.Ok());
+        EXPECT_EQ(raw.One("PRAGMA journal_mode"), "delete");
+    }
+    KeyValueStore again;
+    again.UseJournal(KeyValueStore::Journal::Rollback);
+    ASSERT_TRUE(again.Open(mPath.string()));
+    EXPECT_EQ(again.GetInt("best"), 2048);
+    EXPECT_EQ(again.GetString("name"), "Ann");
     EXPECT_FALSE(LoggedError());
 }
 
