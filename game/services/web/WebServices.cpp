@@ -25,7 +25,7 @@ EM_JS(void, webservices_analytics, (const char* line, int keep), {
     }
 });
 
-EM_JS(int, webservices_online, (), { return navigator.onLine == = false ? 0 : 1; });
+EM_JS(int, webservices_online, (), { return navigator.onLine ? 1 : 0; });
 
 DesktopBackend* InstallWebServices() {
     DesktopBackendConfig c;

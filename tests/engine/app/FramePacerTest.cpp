@@ -63,7 +63,7 @@ const DisplayCase kDisplays[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rates, FramePacerDisplayTest, ::testing::ValuesIn(kDisplays),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FramePacer, AfterAPauseInTheDisplaysFramesItStartsAgainWithoutCatchingUp) {
     FramePacer pacer(60);
@@ -122,7 +122,7 @@ const TagCase kTags[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tags, LanguageTagTest, ::testing::ValuesIn(kTags),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace engine

@@ -195,38 +195,45 @@ TEST_F(OneThreadAnswers, AnswersOfTheWorkersStepsArriveAtTheirFramesWithoutWaiti
         SerialWorker worker;
         auto t = s.Take();
         worker.Post([t] { t.Fulfil({To("Done")}); });
-        for (int f = 0; f < delay; ++f) {
-            WorkLoop::RunDueSteps();  // the end of the call's frame
-            EXPECT_EQ(NextFrame(s), Methods{}) << "early, at frame " << f + 1;
-        }
         if (delay == 0) {
-            // Due at once while its work has not run: the delivery steps the worker.
-            Frames(-0);
+            // Due in the call's own frame while its work has not run: the delivery steps
+            // the worker instead of waiting for a thread that is not there.
+            s.DeliverDue();
+            NativeBridge::DispatchAnswers();
+            ASSERT_EQ(mSink->received.size(), 1u);
+            EXPECT_EQ(mSink->received[0].method, "Done");
+            mSink->received.clear();
+        } else {
+            WorkLoop::RunDueSteps();  // the end of the call's frame: the worker answers
+            for (int f = 1; f < delay; ++f) {
+                EXPECT_EQ(NextFrame(s), Methods{}) << "early, at frame " << f;
+                WorkLoop::RunDueSteps();
+            }
+            EXPECT_EQ(NextFrame(s), Methods{"Done"});
         }
-        EXPECT_EQ(delay == 0 ? (s.DeliverDue(), NativeBridge::DispatchAnswers(), Methods{"Done"})
-                             : NextFrame(s),
-                  Methods{"Done"});
-        mSink->received.clear();
+        EXPECT_EQ(NextFrame(s), Methods{}) << "delivered twice";
         worker.Drain();
     }
 }
 
 TEST_F(OneThreadAnswers, TheWorkerRunsItsWorkOnlyInStepsOrWhenDrained) {
-    SerialWorker worker;
     std::vector<int> done;
-    worker.Post([&] { done.push_back(1); });
-    worker.Post([&] {
+    auto worker = std::make_unique<SerialWorker>();
+    worker->Post([&] { done.push_back(1); });
+    worker->Post([&] {
         done.push_back(2);
-        worker.Drain();  // from inside its own work: must not wait for itself
+        worker->Drain();  // from inside its own work: must not wait for itself
     });
     EXPECT_TRUE(done.empty());
     WorkLoop::RunDueSteps();
     EXPECT_EQ(done, (std::vector<int>{1, 2}));
-    worker.Post([&] { done.push_back(3); });
-    worker.Drain();
+    worker->Post([&] { done.push_back(3); });
+    worker->Drain();
     EXPECT_EQ(done, (std::vector<int>{1, 2, 3}));
-    worker.Post([&] { done.push_back(4); });
-}  // the destructor runs what is left
+    worker->Post([&] { done.push_back(4); });
+    worker.reset();
+    EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4})) << "the destructor runs what is left";
+}
 
 }  // namespace
 }  // namespace engine::testing

@@ -1017,7 +1017,7 @@ const KillCase kKillCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Journals, StoreKillTest, ::testing::ValuesIn(kKillCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- one thread (the web build) and the rollback journal
 
