@@ -1,5 +1,6 @@
 #include "NativeBridge.h"
 
+#include <atomic>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -19,6 +20,7 @@ struct BridgeState {
     size_t dropped = 0;
     std::optional<std::thread::id> mainThread;
     std::function<void(const NativeAnswer&)> observer;  // set by tests before answers flow
+    std::atomic<uint64_t> generation{1};                // changes with every backend
     // Last member: destroyed first, so a backend's own threads may still queue answers
     // while it shuts down.
     std::unique_ptr<NativeBridgeBackend> backend;
@@ -37,8 +39,9 @@ bool OnMainThread() {
     return *s.mainThread == std::this_thread::get_id();
 }
 
-NativeMessageHandler* HandlerOf(Node* node) {
-    if (node == nullptr || !node->ActiveInHierarchy() || node->IsDestroyed()) {
+// An enabled handler of the node; `needActive`: only while the node shows.
+NativeMessageHandler* HandlerOf(Node* node, bool needActive = true) {
+    if (node == nullptr || node->IsDestroyed() || (needActive && !node->ActiveInHierarchy())) {
         return nullptr;
     }
     for (size_t i = 0; i < node->ComponentCount(); ++i) {
@@ -53,7 +56,30 @@ NativeMessageHandler* HandlerOf(Node* node) {
     return nullptr;
 }
 
+// "Root/Child/Node": that node exactly, active or not (the first root of that name that
+// holds the rest of the path).
+NativeMessageHandler* FindByPath(const std::string& path) {
+    size_t cut = path.find('/');
+    std::string_view first(path.data(), cut);
+    std::string_view rest(path.data() + cut + 1, path.size() - cut - 1);
+    if (first.empty() || rest.empty()) {
+        return nullptr;
+    }
+    for (Node* root : World::Get().Roots()) {
+        if (root->Name() != first) {
+            continue;
+        }
+        if (auto* h = HandlerOf(root->Find(rest), false)) {
+            return h;
+        }
+    }
+    return nullptr;
+}
+
 NativeMessageHandler* FindReceiver(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        return FindByPath(name);
+    }
     const auto& roots = World::Get().Roots();
     for (Node* root : roots) {
         if (root->Name() == name) {
@@ -103,6 +129,7 @@ void NativeBridge::SetBackend(std::unique_ptr<NativeBridgeBackend> backend) {
     // Destroy the old one first: it may join threads that still queue answers.
     s.backend.reset();
     s.backend = std::move(backend);
+    ++s.generation;
 }
 
 NativeBridgeBackend* NativeBridge::Backend() {
@@ -116,6 +143,31 @@ BridgeResult NativeBridge::Call(const std::string& className, const std::string&
         return {};
     }
     return b->Call(className, method, args);
+}
+
+BridgeObjectId NativeBridge::NewObject(const std::string& className, const BridgeArgs& args) {
+    NativeBridgeBackend* b = S().backend.get();
+    return b == nullptr ? 0 : b->NewObject(className, args);
+}
+
+BridgeResult NativeBridge::CallObject(uint64_t generation, BridgeObjectId object,
+                                      const std::string& method, const BridgeArgs& args) {
+    NativeBridgeBackend* b = S().backend.get();
+    if (b == nullptr || object == 0 || generation != S().generation) {
+        return {};
+    }
+    return b->CallObject(object, method, args);
+}
+
+void NativeBridge::ReleaseObject(uint64_t generation, BridgeObjectId object) {
+    NativeBridgeBackend* b = S().backend.get();
+    if (b != nullptr && object != 0 && generation == S().generation) {
+        b->ReleaseObject(object);
+    }
+}
+
+uint64_t NativeBridge::Generation() {
+    return S().generation;
 }
 
 void NativeBridge::SendAnswer(std::string receiver, std::string method,
@@ -208,6 +260,49 @@ void NativeBridge::ResetForTests() {
     S().pending.clear();
     S().dropped = 0;
     S().observer = nullptr;
+}
+
+// ---- NativeObject
+
+NativeObject::NativeObject(const std::string& className, const BridgeArgs& args)
+    : mClass(className) {
+    mGeneration = NativeBridge::Generation();
+    mId = NativeBridge::NewObject(className, args);
+}
+
+NativeObject::~NativeObject() {
+    Release();
+}
+
+NativeObject::NativeObject(NativeObject&& o) noexcept
+    : mClass(std::move(o.mClass)), mId(o.mId), mGeneration(o.mGeneration) {
+    o.mId = 0;
+}
+
+NativeObject& NativeObject::operator=(NativeObject&& o) noexcept {
+    if (this != &o) {
+        Release();
+        mClass = std::move(o.mClass);
+        mId = o.mId;
+        mGeneration = o.mGeneration;
+        o.mId = 0;
+    }
+    return *this;
+}
+
+BridgeResult NativeObject::Call(const std::string& method, const BridgeArgs& args) const {
+    return NativeBridge::CallObject(mGeneration, mId, method, args);
+}
+
+void NativeObject::Release() {
+    if (mId != 0) {
+        try {
+            NativeBridge::ReleaseObject(mGeneration, mId);
+        } catch (const std::exception& e) {
+            Log::Error("NativeBridge: releasing " + mClass + " failed: " + e.what());
+        }
+        mId = 0;
+    }
 }
 
 }  // namespace engine

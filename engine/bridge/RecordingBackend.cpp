@@ -15,7 +15,53 @@ std::vector<std::string> RecordingBackend::Record::Described() const {
 
 BridgeResult RecordingBackend::Call(const std::string& className, const std::string& method,
                                     const BridgeArgs& args) {
-    Record rec{className, method, args};
+    return Run({className, method, args, 0});
+}
+
+BridgeObjectId RecordingBackend::NewObject(const std::string& className, const BridgeArgs& args) {
+    BridgeObjectId id = 0;
+    {
+        std::lock_guard lock(mMutex);
+        id = mNextObject++;
+        mObjects[id] = className;
+    }
+    try {
+        Run({className, kNew, args, id});
+    } catch (...) {
+        std::lock_guard lock(mMutex);
+        mObjects.erase(id);
+        throw;
+    }
+    return id;
+}
+
+BridgeResult RecordingBackend::CallObject(BridgeObjectId object, const std::string& method,
+                                          const BridgeArgs& args) {
+    std::string className;
+    {
+        std::lock_guard lock(mMutex);
+        auto it = mObjects.find(object);
+        if (it == mObjects.end()) {
+            return {};
+        }
+        className = it->second;
+    }
+    return Run({className, method, args, object});
+}
+
+void RecordingBackend::ReleaseObject(BridgeObjectId object) {
+    std::lock_guard lock(mMutex);
+    mObjects.erase(object);
+}
+
+size_t RecordingBackend::LiveObjects() const {
+    std::lock_guard lock(mMutex);
+    return mObjects.size();
+}
+
+BridgeResult RecordingBackend::Run(Record rec) {
+    const std::string method = rec.method;
+    const BridgeArgs args = rec.args;
     std::function<BridgeResult(const BridgeArgs&)> script;
     std::function<void(const Record&)> onCall;
     std::optional<std::string> failure;

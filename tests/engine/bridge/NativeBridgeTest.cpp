@@ -141,6 +141,89 @@ TEST_F(NativeBridgeTest, OversizedAnswersAndFloodsAreDropped) {
     EXPECT_TRUE(Log::CapturedContains("10 answers dropped"));
 }
 
+TEST_F(NativeBridgeTest, ReceiversByPathReachThatNodeShownOrHidden) {
+    Node* canvas = World::Get().CreateRoot("Canvas");
+    Node* dialog = canvas->CreateChild("Dialog");
+    AnswerSink* atPath = dialog->AddComponent<AnswerSink>();
+    AnswerSink* sameName = AddSink("Dialog");  // a root of the same name: not the path's node
+    dialog->SetActive(false);
+    canvas->SetActive(false);
+
+    NativeBridge::SendAnswer("Canvas/Dialog", "M", std::string("x"));
+    NativeBridge::SendAnswer("Canvas/Missing", "M");
+    NativeBridge::SendAnswer("/Dialog", "M");
+    NativeBridge::SendAnswer("Canvas/", "M");
+    EXPECT_EQ(NativeBridge::DispatchAnswers(), 1u);
+    ASSERT_EQ(atPath->received.size(), 1u);
+    EXPECT_EQ(atPath->received[0].arg, std::optional<std::string>("x"));
+    EXPECT_TRUE(sameName->received.empty());
+    EXPECT_TRUE(Log::CapturedContains(R"(no receiver "Canvas/Missing")"));
+    EXPECT_TRUE(Log::CapturedContains(R"(no receiver "/Dialog")"));
+
+    // A name still reaches only a shown node; a destroyed node by path is gone.
+    NativeBridge::SendAnswer("Dialog", "ByName");
+    Node::Destroy(dialog);
+    NativeBridge::SendAnswer("Canvas/Dialog", "Late");
+    NativeBridge::DispatchAnswers();
+    EXPECT_EQ(atPath->received.size(), 1u);
+    ASSERT_EQ(sameName->received.size(), 1u);
+    EXPECT_EQ(sameName->received[0].method, "ByName");
+}
+
+TEST_F(NativeBridgeTest, ObjectsAreMadeCalledAndReleasedThroughTheirBackend) {
+    auto rec = std::make_unique<RecordingBackend>();
+    RecordingBackend* r = rec.get();
+    r->Script("size", BridgeResult{int32_t(3)});
+    NativeBridge::SetBackend(std::move(rec));
+    {
+        NativeObject view("some.View", {std::string("arg")});
+        ASSERT_TRUE(view.Valid());
+        EXPECT_EQ(ResultInt(view.Call("size", {int32_t(1)})), 3);
+        NativeObject moved = std::move(view);
+        EXPECT_FALSE(view.Valid());  // NOLINT(bugprone-use-after-move): moved-from is empty
+        moved.Call("close");
+        EXPECT_EQ(r->LiveObjects(), 1u);
+        auto calls = r->Calls();
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[0].method, RecordingBackend::kNew);
+        EXPECT_EQ(calls[0].className, "some.View");
+        EXPECT_EQ(calls[0].Described(), std::vector<std::string>{"text:arg"});
+        EXPECT_EQ(calls[1].method, "size");
+        EXPECT_EQ(calls[1].className, "some.View");
+        EXPECT_EQ(calls[1].object, calls[0].object);
+        EXPECT_EQ(calls[2].method, "close");
+    }
+    EXPECT_EQ(r->LiveObjects(), 0u) << "released when the game lets go of it";
+}
+
+TEST_F(NativeBridgeTest, AnObjectOfAnEarlierBackendIsNeverCalledOnTheNextOne) {
+    NativeObject none("some.View");
+    EXPECT_FALSE(none.Valid()) << "no backend, no object";
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(none.Call("m")));
+
+    NativeBridge::SetBackend(std::make_unique<RecordingBackend>());
+    NativeObject old("some.View");
+    ASSERT_TRUE(old.Valid());
+    auto next = std::make_unique<RecordingBackend>();
+    RecordingBackend* r = next.get();
+    NativeBridge::SetBackend(std::move(next));
+    NativeObject fresh("some.View");  // the new backend numbers its objects from 1 too
+    ASSERT_EQ(fresh.Id(), old.Id());
+    old.Call("m");
+    EXPECT_EQ(r->CountOf("m"), 0u);
+    { NativeObject gone = std::move(old); }
+    EXPECT_EQ(r->LiveObjects(), 1u) << "releasing the old object leaves the new one alone";
+}
+
+TEST_F(NativeBridgeTest, AFailureToMakeAnObjectPropagatesAndLeavesNone) {
+    auto rec = std::make_unique<RecordingBackend>();
+    RecordingBackend* r = rec.get();
+    r->Fail(RecordingBackend::kNew, "no such class");
+    NativeBridge::SetBackend(std::move(rec));
+    EXPECT_THROW(NativeObject("some.View"), std::runtime_error);
+    EXPECT_EQ(r->LiveObjects(), 0u);
+}
+
 TEST(BridgeValue, ResultsReadAsTheCallersType) {
     EXPECT_EQ(ResultInt(BridgeResult{int32_t(-4)}), -4);
     EXPECT_EQ(ResultInt(BridgeResult{int64_t(7)}), 7);
