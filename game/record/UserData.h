@@ -45,6 +45,8 @@ class UserData {
     static constexpr const char* KeyNowContinuousSuccessCount = "crtfvbgnhjmkafmgagnmangiad";
     static constexpr const char* KeyBestContinuousSuccessCount = "crtfvbgnhjmkafmgagnmangiadasd";
     static constexpr const char* KeyIsFirstMergeTo20 = "ftcnjmaksgnaoign";
+    // 1 once the consent-string report has been sent (once per installation).
+    static constexpr const char* KeyGDPRTcfHaveSend = "GDPR_TCF_HAVE_SEND";
 
     // ---- tuning
     static constexpr int FirstNumber = 5;

@@ -17,6 +17,7 @@
 #include "record/RuntimeParam.h"
 #include "record/Saturating.h"
 #include "services/AdManager.h"
+#include "services/GDPRTcfTools.h"
 #include "services/SDKManager.h"
 #include "services/ServicesText.h"
 #include "services/TzSDK.h"
@@ -196,12 +197,14 @@ void MySdkTool::OnShowGDPRDialogCallBack(const std::string& text) {
         TzSDK::showBanner();
         mCanCallGDPRFunc = true;
     }
-    if (HandleGDPRAbout) {
-        try {
+    try {
+        if (HandleGDPRAbout) {
             HandleGDPRAbout();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("gdpr tcf exception:") + e.what());
+        } else {
+            GDPRTcfTools::GetInstance().HandleGDPRAbout();
         }
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("gdpr tcf exception:") + e.what());
     }
 }
 

@@ -31,8 +31,8 @@ class MySdkTool : public engine::BehaviourOf<MySdkTool>, public engine::NativeMe
     static inline bool mCanCallGDPRFunc = false;
     // The last consent answer as it arrived, kept for the consent flow.
     static inline std::optional<std::string> mGDPRAnswer;
-    // Runs after each well-formed consent answer (the consent-string report); a failure
-    // is logged as "gdpr tcf exception:".
+    // Runs after each well-formed consent answer; none: the consent-string report
+    // (GDPRTcfTools). A failure is logged as "gdpr tcf exception:".
     static inline std::function<void()> HandleGDPRAbout;
 
     MySdkTool() = default;
