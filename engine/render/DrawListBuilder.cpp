@@ -680,7 +680,8 @@ void DrawListBuilder::DrawCover(const Affine& m, Rect r, const Material& mat, Co
 // ---- texts
 
 void DrawListBuilder::DrawText(Node& node, Text& text, const Affine& m, float alpha) {
-    if (text.text.empty() || text.fontSize <= 0) {
+    const std::string& visible = text.VisibleText();
+    if (visible.empty() || text.fontSize <= 0) {
         return;
     }
     if (mText == nullptr && mClip.Intersect(ScreenBox(node, m)).Empty()) {
@@ -712,7 +713,13 @@ void DrawListBuilder::DrawText(Node& node, Text& text, const Affine& m, float al
     const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
     TextRequest req;
-    req.text = text.text;
+    req.text = visible;
+    const std::vector<TextRun>& runs = text.Runs();
+    if (!runs.empty()) {
+        req.runs = runs.data();
+        req.runCount = runs.size();
+        req.baseColor = c;
+    }
     req.pixelSize = px;
     req.bold = text.bold;
     req.wrapWidth = text.wrap && r.W() > 0.0f ? static_cast<int>(r.W() * k) : 0;
@@ -730,7 +737,9 @@ void DrawListBuilder::DrawText(Node& node, Text& text, const Affine& m, float al
     const float th = static_cast<float>(img.height) / k;
     float x = column == 0 ? r.x0 : (column == 1 ? r.x0 + (r.W() - tw) * 0.5f : r.x1 - tw);
     float y = row == 0 ? r.y1 - th : (row == 1 ? r.y0 + (r.H() - th) * 0.5f : r.y0);
-    const uint32_t fill = Pack(c, alpha, gray);
+    // Runs have their colours in the picture: only the opacity is left to apply.
+    const uint32_t fill =
+        runs.empty() ? Pack(c, alpha, gray) : Pack(Color{1, 1, 1, c.a}, alpha, false);
     const uint32_t ring = Pack(text.outlineColor, c.a * alpha, gray);
 
     // Upright and drawn one to one: put the picture on whole pixels so it stays sharp.

@@ -1,7 +1,13 @@
 #pragma once
 // Text pictures: the backend rasterises, the draw list builder places them. Pictures are
-// white with coverage in alpha, so one picture serves every colour (modulated at draw).
+// white with coverage in alpha, so one picture serves every colour (modulated at draw);
+// a text with runs of its own colours (rich text, underlines) has them drawn into its
+// picture instead, and is drawn in white at the text's opacity.
+#include <cstddef>
 #include <string_view>
+
+#include "engine/base/Math.h"
+#include "engine/scene/RichText.h"
 
 namespace engine {
 
@@ -15,6 +21,10 @@ struct TextRequest {
     TextHAlign align = TextHAlign::Center;  // of the lines inside the block
     float lineSpacing = 1.0f;               // factor of the font's line height
     int outline = 0;                        // outline ring in pixels; 0: none
+    // Spans of `text` in a colour of their own or underlined (none: a white picture).
+    const TextRun* runs = nullptr;
+    size_t runCount = 0;
+    Color baseColor{};  // with runs: the colour of the rest (its opacity is not used)
 };
 
 struct TextImage {

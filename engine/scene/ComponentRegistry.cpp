@@ -5,6 +5,7 @@
 
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Graphic.h"
+#include "engine/scene/LinkText.h"
 #include "engine/scene/ParticleBurst.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ void ComponentRegistry::RegisterEngineComponents() {
     Register<MeshRenderer>("MeshRenderer");
     Register<ParticleBurst>("ParticleBurst");
     Register<FrameAnimation>("FrameAnimation");
+    Register<LinkText>("LinkText");
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ Text::Measure& MeasureFn() {
     static Text::Measure fn;
     return fn;
 }
+Text::Locate& LocateFn() {
+    static Text::Locate fn;
+    return fn;
+}
 }  // namespace
 
 void Assets::SetLookup(Lookup lookup) {
@@ -130,20 +134,60 @@ void Image::OnAttach() {
 
 // ---- Text
 
+void Text::Refresh() const {
+    if (mParsed && mParsedRich == richText && mParsedFrom == text) {
+        return;
+    }
+    mParsed = true;
+    mParsedRich = richText;
+    mParsedFrom = text;
+    std::vector<TextRun> colored;
+    if (richText) {
+        ParseColorTags(text, &mVisible, &colored);
+    } else {
+        mVisible = text;
+    }
+    mRuns = MergeUnderlines(colored, mUnderlines, static_cast<uint32_t>(mVisible.size()));
+}
+
+const std::string& Text::VisibleText() const {
+    if (!richText && mUnderlines.empty()) {
+        return text;
+    }
+    Refresh();
+    return mVisible;
+}
+
+const std::vector<TextRun>& Text::Runs() const {
+    static const std::vector<TextRun> kNone;
+    if (!richText && mUnderlines.empty()) {
+        return kNone;
+    }
+    Refresh();
+    return mRuns;
+}
+
+void Text::SetUnderlines(std::vector<std::pair<uint32_t, uint32_t>> spans) {
+    mUnderlines = std::move(spans);
+    mParsed = false;
+}
+
 float Text::PreferredWidth() const {
     if (MeasureFn()) {
         return MeasureFn()(*this);
     }
     // Estimate without a font: a little over half an em per letter (Latin, Cyrillic) and a
     // whole em per wide one (CJK, kana, full-width forms), counted by code point.
+    const std::string shown = VisibleText();
     float ems = 0.0f;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
+    for (size_t i = 0; i < shown.size();) {
+        const auto lead = static_cast<unsigned char>(shown[i]);
         const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         uint32_t cp = lead;
-        if (len == 3 && i + 2 < text.size()) {
-            cp = ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+        if (len == 3 && i + 2 < shown.size()) {
+            cp = ((lead & 0x0Fu) << 12) |
+                 ((static_cast<unsigned char>(shown[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(shown[i + 2]) & 0x3Fu);
         }
         const bool wide =
             len == 4 ||
@@ -154,6 +198,43 @@ float Text::PreferredWidth() const {
         i += len;
     }
     return ems * static_cast<float>(fontSize);
+}
+
+void Text::SetLocate(Locate l) {
+    LocateFn() = std::move(l);
+}
+
+std::vector<TextBox> Text::SpanBoxes(uint32_t begin, uint32_t end) const {
+    std::vector<TextBox> out;
+    const Node* node = GetNode();
+    if (node == nullptr || fontSize <= 0 || begin >= end) {
+        return out;
+    }
+    const Vec2 size = node->Size();
+    const Vec2 pivot = node->Pivot();
+    const float rx0 = -pivot.x * size.x;
+    const float ry0 = -pivot.y * size.y;
+    const float rx1 = rx0 + size.x;
+    const float ry1 = ry0 + size.y;
+    const float wrapWidth = wrap && size.x > 0.0f ? size.x : 0.0f;
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;
+    TextBlockBoxes block;
+    if (!LocateFn() || !LocateFn()(*this, wrapWidth, begin, end, &block)) {
+        EstimateSpanBoxes(VisibleText(), static_cast<float>(fontSize), wrapWidth, lineSpacing,
+                          column, begin, end, &block);
+    }
+    // The block sits in the rectangle as the drawn text does.
+    const float x = column == 0   ? rx0
+                    : column == 1 ? rx0 + (size.x - block.width) * 0.5f
+                                  : rx1 - block.width;
+    const float top = row == 0   ? ry1
+                      : row == 1 ? ry0 + (size.y + block.height) * 0.5f
+                                 : ry0 + block.height;
+    for (const TextBox& b : block.boxes) {
+        out.push_back({x + b.x0, top - b.y1, x + b.x1, top - b.y0});
+    }
+    return out;
 }
 
 void Text::SetMeasure(Measure m) {
@@ -171,6 +252,7 @@ void Text::Load(const nlohmann::json& data) {
     json_read::Float(data, "lineSpacing", lineSpacing);
     json_read::ColorField(data, "outlineColor", outlineColor);
     json_read::Float(data, "outlineWidth", outlineWidth);
+    json_read::Bool(data, "richText", richText);
     static const char* kNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
                                    "MiddleLeft", "MiddleCenter", "MiddleRight",
                                    "LowerLeft",  "LowerCenter",  "LowerRight"};

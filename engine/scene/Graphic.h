@@ -8,6 +8,7 @@
 #include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Pointer.h"
+#include "engine/scene/RichText.h"
 
 namespace engine {
 
@@ -83,18 +84,49 @@ class Text : public ComponentOf<Text, Graphic> {
     float lineSpacing = 1.0f;
     Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
     float outlineWidth = 0.0f;
+    // `text` is a colour form (RichText.h): it shows without its tags, its spans in their
+    // colours. Off, every character of `text` shows as it stands.
+    bool richText = false;
+
+    // The characters that show: `text` without its tags.
+    const std::string& VisibleText() const;
+    // The spans of VisibleText() drawn in a colour of their own or underlined, in order
+    // (none for a plain text without underlines).
+    const std::vector<TextRun>& Runs() const;
+    // Underlines these byte spans [begin, end) of VisibleText(), replacing earlier ones.
+    void SetUnderlines(std::vector<std::pair<uint32_t, uint32_t>> spans);
 
     // Width the text needs on one line, in canvas units.
     float PreferredWidth() const;
+    // Where bytes [begin, end) of VisibleText() show in the node's rectangle, one box per
+    // line, in local units (y up, origin at the pivot), laid out at the font size.
+    std::vector<TextBox> SpanBoxes(uint32_t begin, uint32_t end) const;
 
     void Load(const nlohmann::json& data) override;
 
     // The window backend measures with the real font; without it an estimate is used.
     using Measure = std::function<float(const Text&)>;
     static void SetMeasure(Measure m);
+    // The window backend lays out with the real font: the block of VisibleText() at the
+    // font size wrapped at `wrapWidth` (0: no wrapping), and the boxes of bytes [begin, end).
+    using Locate = std::function<bool(const Text&, float wrapWidth, uint32_t begin, uint32_t end,
+                                      TextBlockBoxes* out)>;
+    static void SetLocate(Locate l);
 
     Text() { raycastTarget = false; }
     Text(const Text&) = default;
+
+  private:
+    void Refresh() const;
+
+    std::vector<std::pair<uint32_t, uint32_t>> mUnderlines;
+    // What VisibleText() and Runs() were worked out from (kept, so a frame with an
+    // unchanged text allocates nothing).
+    mutable std::string mParsedFrom;
+    mutable bool mParsedRich = false;
+    mutable bool mParsed = false;
+    mutable std::string mVisible;
+    mutable std::vector<TextRun> mRuns;
 };
 
 // Opacity for a whole subtree; can also stop touches from reaching it.

@@ -61,7 +61,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontSet fonts) : mRenderer(rend
     mBuilder.SetTextRasterizer(mText.get());
     LiveTexts().push_back(mText.get());
     Text::SetMeasure([](const Text& t) {
-        return LiveTexts().empty() ? 0.0f : LiveTexts().back()->Measure(t.text, t.fontSize, t.bold);
+        return LiveTexts().empty()
+                   ? 0.0f
+                   : LiveTexts().back()->Measure(t.VisibleText(), t.fontSize, t.bold);
+    });
+    Text::SetLocate([](const Text& t, float wrapWidth, uint32_t begin, uint32_t end,
+                       TextBlockBoxes* out) {
+        return !LiveTexts().empty() && LiveTexts().back()->Locate(t, wrapWidth, begin, end, out);
     });
 }
 
@@ -70,6 +76,7 @@ SdlRenderer::~SdlRenderer() {
     live.erase(std::remove(live.begin(), live.end(), mText.get()), live.end());
     if (live.empty()) {
         Text::SetMeasure(nullptr);
+        Text::SetLocate(nullptr);
     }
     mList.Clear();
 }

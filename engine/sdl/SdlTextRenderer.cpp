@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Graphic.h"
 
 // Index: UTF-8 and line-break rules | fonts | layout | pictures | public interface.
 
@@ -136,6 +137,15 @@ struct Range {
     size_t end;
 };
 
+Uint8 ColorByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+uint32_t PackRgb(const Color& c) {
+    return uint32_t{ColorByte(c.r)} | (uint32_t{ColorByte(c.g)} << 8) |
+           (uint32_t{ColorByte(c.b)} << 16);
+}
+
 }  // namespace
 
 struct SdlTextRenderer::Impl {
@@ -160,6 +170,8 @@ struct SdlTextRenderer::Impl {
         TextHAlign align = TextHAlign::Center;
         int spacing = 0;  // line spacing in thousandths
         int outline = 0;
+        std::vector<TextRun> runs;  // a rich picture's spans, and the colour of the rest
+        uint32_t base = 0;
         SDL_Texture* fill = nullptr;
         SDL_Texture* ring = nullptr;
         int w = 0;
@@ -443,9 +455,64 @@ struct SdlTextRenderer::Impl {
         return TTF_RenderUTF8_Blended(font, scratch.c_str(), SDL_Color{255, 255, 255, 255});
     }
 
+    // A line with runs: each piece in its colour, put where the whole line's shaping puts
+    // it, and the underlined pieces underlined. Pieces are copied, not blended, so that
+    // their soft edges keep their own colour (runs meet at blanks or word edges).
+    SDL_Surface* RenderRichLine(TTF_Font* font, std::string_view text, Range r,
+                                const TextRequest& req) {
+        if (r.end <= r.begin) {
+            return nullptr;
+        }
+        const int w = Width(font, text, r.begin, r.end);
+        const int h = TTF_FontHeight(font);
+        if (w <= 0 || h <= 0) {
+            return nullptr;
+        }
+        SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (line == nullptr) {
+            return nullptr;
+        }
+        const Color base = req.baseColor;
+        SDL_FillRect(
+            line, nullptr,
+            SDL_MapRGBA(line->format, ColorByte(base.r), ColorByte(base.g), ColorByte(base.b), 0));
+        const int thickness = std::max(1, static_cast<int>(std::lround(req.pixelSize / 16.0)));
+        const int underlineY =
+            std::min(h - thickness, TTF_FontAscent(font) + std::max(1, req.pixelSize / 10));
+        size_t p = r.begin;
+        size_t k = 0;
+        while (p < r.end) {
+            while (k < req.runCount && req.runs[k].end <= p) {
+                ++k;
+            }
+            const TextRun* run =
+                k < req.runCount && req.runs[k].begin <= p ? &req.runs[k] : nullptr;
+            size_t q = run != nullptr     ? std::min<size_t>(run->end, r.end)
+                       : k < req.runCount ? std::min<size_t>(req.runs[k].begin, r.end)
+                                          : r.end;
+            const Color c = run != nullptr && run->colored ? run->color : base;
+            const SDL_Color sc{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), 255};
+            const int x = Width(font, text, r.begin, p);
+            scratch.assign(text.data() + p, q - p);
+            if (SDL_Surface* piece = TTF_RenderUTF8_Blended(font, scratch.c_str(), sc)) {
+                SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{x, 0, 0, 0};
+                SDL_BlitSurface(piece, nullptr, line, &dst);
+                SDL_FreeSurface(piece);
+            }
+            if (run != nullptr && run->underline) {
+                SDL_Rect bar{x, underlineY, Width(font, text, r.begin, q) - x, thickness};
+                SDL_FillRect(line, &bar, SDL_MapRGBA(line->format, sc.r, sc.g, sc.b, 255));
+            }
+            p = q;
+        }
+        return line;
+    }
+
     // Line pictures stacked into one white block; takes the single part when it is the block.
+    // `copy`: lines with colours of their own are copied (lines of a rich text do not overlap).
     static SDL_Surface* Compose(std::vector<SDL_Surface*>& parts, const std::vector<int>& xs,
-                                const std::vector<int>& ys, int w, int h) {
+                                const std::vector<int>& ys, int w, int h, bool copy = false) {
         if (parts.size() == 1 && parts[0] != nullptr && xs[0] == 0 && ys[0] == 0 &&
             parts[0]->w == w && parts[0]->h == h) {
             SDL_Surface* only = parts[0];
@@ -462,7 +529,7 @@ struct SdlTextRenderer::Impl {
                 continue;
             }
             // Coverage adds up where lines overlap (line spacing below 1).
-            SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceBlendMode(parts[i], copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_Rect dst{xs[i], ys[i], 0, 0};
             SDL_BlitSurface(parts[i], nullptr, block, &dst);
         }
@@ -496,7 +563,8 @@ struct SdlTextRenderer::Impl {
         fillLines.assign(lines.size(), nullptr);
         int w = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
-            fillLines[i] = RenderLine(font, req.text, lines[i]);
+            fillLines[i] = req.runCount > 0 ? RenderRichLine(font, req.text, lines[i], req)
+                                            : RenderLine(font, req.text, lines[i]);
             widths[i] = fillLines[i] != nullptr ? fillLines[i]->w : 0;
             w = std::max(w, widths[i]);
             ys[i] = static_cast<int>(std::lround(static_cast<double>(i) * skip));
@@ -510,7 +578,7 @@ struct SdlTextRenderer::Impl {
                         : req.align == TextHAlign::Center ? (w - lw) / 2
                                                           : w - lw;
             }
-            SDL_Surface* fill = Compose(fillLines, xs, ys, w, h);
+            SDL_Surface* fill = Compose(fillLines, xs, ys, w, h, req.runCount > 0);
             pic.fill = Upload(fill, &pic.bytes);
             SDL_FreeSurface(fill);
             ok = pic.fill != nullptr;
@@ -564,13 +632,34 @@ struct SdlTextRenderer::Impl {
         h = Mix(h, static_cast<int>(r.align));
         h = Mix(h, std::lround(r.lineSpacing * 1000.0f));
         h = Mix(h, r.outline);
+        if (r.runCount > 0) {
+            h = Mix(h, PackRgb(r.baseColor));
+            for (size_t i = 0; i < r.runCount; ++i) {
+                const TextRun& run = r.runs[i];
+                h = Mix(h, (int64_t{run.begin} << 32) | run.end);
+                h = Mix(h, PackRgb(run.color) | (run.colored ? 1u << 24 : 0u) |
+                               (run.underline ? 1u << 25 : 0u));
+            }
+        }
         return h;
+    }
+
+    static bool SameRuns(const Picture& p, const TextRequest& r) {
+        if (p.runs.size() != r.runCount || (r.runCount > 0 && p.base != PackRgb(r.baseColor))) {
+            return false;
+        }
+        for (size_t i = 0; i < r.runCount; ++i) {
+            if (!(p.runs[i] == r.runs[i])) {
+                return false;
+            }
+        }
+        return true;
     }
 
     static bool Same(const Picture& p, const TextRequest& r) {
         return p.px == r.pixelSize && p.bold == r.bold && p.wrap == r.wrapWidth &&
                p.align == r.align && p.spacing == std::lround(r.lineSpacing * 1000.0f) &&
-               p.outline == r.outline && p.text == r.text;
+               p.outline == r.outline && p.text == r.text && SameRuns(p, r);
     }
 
     void Evict() {
@@ -660,6 +749,8 @@ bool SdlTextRenderer::Rasterize(const TextRequest& req, TextImage* out) {
         pic.align = req.align;
         pic.spacing = static_cast<int>(std::lround(req.lineSpacing * 1000.0f));
         pic.outline = req.outline;
+        pic.runs.assign(req.runs, req.runs + req.runCount);
+        pic.base = req.runCount > 0 ? PackRgb(req.baseColor) : 0;
         if (!m.Make(req, pic)) {
             return false;
         }
@@ -705,6 +796,46 @@ float SdlTextRenderer::Measure(std::string_view text, int pixelSize, bool bold) 
     }
     m.measures.emplace(key, static_cast<float>(w));
     return static_cast<float>(w);
+}
+
+bool SdlTextRenderer::Locate(const Text& t, float wrapWidth, uint32_t begin, uint32_t end,
+                             TextBlockBoxes* out) {
+    Impl& m = *mImpl;
+    *out = {};
+    TTF_Font* font = m.Font(t.bold, t.fontSize, 0);
+    const std::string& text = t.VisibleText();
+    if (font == nullptr || text.empty()) {
+        return false;
+    }
+    m.Layout(font, text, static_cast<int>(wrapWidth));
+    const int lineHeight = TTF_FontHeight(font);
+    const double skip = TTF_FontLineSkip(font) * std::max(0.0f, t.lineSpacing);
+    const int column = static_cast<int>(t.alignment) % 3;
+    int w = 0;
+    for (const Range& r : m.lines) {
+        w = std::max(w, m.Width(font, text, r.begin, r.end));
+    }
+    out->width = static_cast<float>(w);
+    out->height =
+        m.lines.empty()
+            ? 0.0f
+            : static_cast<float>(std::lround(static_cast<double>(m.lines.size() - 1) * skip)) +
+                  static_cast<float>(lineHeight);
+    for (size_t i = 0; i < m.lines.size(); ++i) {
+        const Range r = m.lines[i];
+        const size_t a = std::max<size_t>(r.begin, begin);
+        const size_t b = std::min<size_t>(r.end, end);
+        if (a >= b) {
+            continue;
+        }
+        const int lw = m.Width(font, text, r.begin, r.end);
+        const int x = column == 0 ? 0 : column == 1 ? (w - lw) / 2 : w - lw;
+        const auto y = static_cast<float>(std::lround(static_cast<double>(i) * skip));
+        out->boxes.push_back({static_cast<float>(x + m.Width(font, text, r.begin, a)), y,
+                              static_cast<float>(x + m.Width(font, text, r.begin, b)),
+                              y + static_cast<float>(lineHeight)});
+    }
+    return true;
 }
 
 std::vector<std::string> SdlTextRenderer::Lines(std::string_view text, int pixelSize, bool bold,

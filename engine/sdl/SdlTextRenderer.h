@@ -4,8 +4,9 @@
 // characters (never before closing punctuation nor after opening punctuation); a word
 // wider than the line is cut where it must. Pictures are white with coverage in alpha,
 // cached as textures by everything that shapes them (text, pixel size, bold, wrap width,
-// alignment, line spacing, outline), never by colour; the least recently used go first
-// once the cache is over its bound, and never while a frame may still draw them.
+// alignment, line spacing, outline), never by colour, except a text's own coloured or
+// underlined runs, which are drawn into its picture with the text's colour; the least recently used
+// go first once the cache is over its bound, and never while a frame may still draw them.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@
 struct SDL_Renderer;
 
 namespace engine {
+
+class Text;
 
 class SdlTextRenderer : public TextRasterizer {
   public:
@@ -32,6 +35,10 @@ class SdlTextRenderer : public TextRasterizer {
     // Width of the widest line of `text` at `pixelSize`, in pixels; with the font size as
     // the pixel size that is canvas units (Text::PreferredWidth).
     float Measure(std::string_view text, int pixelSize, bool bold);
+    // Where bytes [begin, end) of a Text's visible characters lie when laid out at its font
+    // size and wrapped at `wrapWidth` (Text::SpanBoxes); false without a font.
+    bool Locate(const Text& text, float wrapWidth, uint32_t begin, uint32_t end,
+                TextBlockBoxes* out);
     // The lines `text` breaks into (wrapWidth 0: at '\n' only), for tests and tools.
     std::vector<std::string> Lines(std::string_view text, int pixelSize, bool bold, int wrapWidth);
 

@@ -24,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/FontLanguage.h"
 #include "engine/scene/Graphic.h"
+#include "engine/scene/LinkText.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleBurst.h"
 #include "engine/scene/World.h"
@@ -367,6 +368,58 @@ TEST_F(OffscreenTest, MaterialsFillsAndParticles) {
     Rgb rim = pic->At(420 + 13, 805);
     EXPECT_GT(rim.r, 0);
     EXPECT_LT(rim.r, centre.r);
+}
+
+TEST_F(OffscreenTest, ARichTextShowsItsLinksInTheirColourUnderlinedWhereTheirBoxesAre) {
+    // White on the dark background, one word in pure blue and underlined by its link.
+    Text* t = AddText("Sentence", "", {0, 0}, {1000, 300}, 60, Color::FromBytes(255, 255, 255));
+    t->richText = true;
+    t->text = "Read our <color=#0000FF>Privacy Policy</color> now";
+    LinkText* links = t->GetNode()->AddComponent<LinkText>();
+    links->SetLinkText("<link=p>PrivacyPolicy</link>");
+    links->Rebuild();
+    ASSERT_EQ(links->Links().size(), 1u);
+    auto pic = Shoot("rich_text");
+    ASSERT_TRUE(pic->Ok());
+    auto boxes = links->LinkBoxes(0);  // laid out with the renderer's font, which exists now
+    ASSERT_EQ(boxes.size(), 1u);
+    // Local units to the picture's pixels: half a pixel per unit, the centre at (270, 480).
+    const auto px = [](float x) { return static_cast<int>(std::lround(270.0f + x * 0.5f)); };
+    const auto py = [](float y) { return static_cast<int>(std::lround(480.0f - y * 0.5f)); };
+    const TextBox& b = boxes[0];
+    int blueIn = 0;
+    int whiteIn = 0;
+    int blueOut = 0;
+    int whiteOut = 0;
+    for (int y = py(b.y1); y < py(b.y0); ++y) {
+        for (int x = 0; x < 540; ++x) {
+            const Rgb c = pic->At(x, y);
+            const bool blue = c.b > 200 && c.r < 60 && c.g < 60;
+            const bool white = c.r > 200 && c.g > 200 && c.b > 200;
+            // Laid out at the font size, drawn at half of it: a pixel or two of slack.
+            const bool in = x >= px(b.x0) + 2 && x < px(b.x1) - 2;
+            const bool out = x < px(b.x0) - 2 || x >= px(b.x1) + 2;
+            blueIn += blue && in ? 1 : 0;
+            whiteIn += white && in ? 1 : 0;
+            blueOut += blue && out ? 1 : 0;
+            whiteOut += white && out ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blueIn, 200) << "the linked words are blue, where their box says";
+    EXPECT_EQ(whiteIn, 0);
+    EXPECT_EQ(blueOut, 0);
+    EXPECT_GT(whiteOut, 200) << "the rest keeps the text's own colour";
+    // The underline: a row under the words that is blue almost all the way along the span.
+    int bestRow = 0;
+    for (int y = py(b.y1); y < py(b.y0); ++y) {
+        int n = 0;
+        for (int x = px(b.x0); x < px(b.x1); ++x) {
+            const Rgb c = pic->At(x, y);
+            n += c.b > 150 && c.r < 100 ? 1 : 0;
+        }
+        bestRow = std::max(bestRow, n);
+    }
+    EXPECT_GT(bestRow, (px(b.x1) - px(b.x0)) * 9 / 10) << "underlined";
 }
 
 TEST_F(OffscreenTest, TextOutlineSitsAroundTheFill) {
