@@ -40,6 +40,7 @@
 #include "record/RuntimeParam.h"
 #include "services/AdManager.h"
 #include "services/SDKManager.h"
+#include "services/SdkCodes.h"
 #include "services/desktop/DesktopServices.h"
 #include "shell/GameComponents.h"
 #include "shell/GameFacade.h"
@@ -162,6 +163,9 @@ void GameHarness::Boot() {
         // The network state is the run's, not the machine's: a seed replays the same game
         // on any machine.
         dc.online = mConfig.online;
+        dc.consentAnswer = mConfig.consentAnswer;
+        dc.tcfString = mConfig.tcfString;
+        dc.consentRegion = mConfig.consentRegion;
         InstallDesktopServices(dc);
         mRecorder = nullptr;
     } else {
@@ -172,6 +176,9 @@ void GameHarness::Boot() {
         rec->Script("iNCn", engine::BridgeResult{int32_t(mConfig.online ? 1 : 0)});
         rec->Script("TzgVe", engine::BridgeResult{int32_t(100)});
         rec->Script("TzgVeN", engine::BridgeResult{std::string("1.0.0")});
+        rec->Script(GdprTcfMethod::getTcfString, engine::BridgeResult{mConfig.tcfString});
+        rec->Script(SdkMethod::isGDPRRegion,
+                    engine::BridgeResult{int32_t(mConfig.consentRegion ? 1 : 0)});
         engine::NativeBridge::SetBackend(std::move(rec));
     }
 

@@ -31,6 +31,12 @@ struct HarnessConfig {
     bool desktopServices = false;  // the desktop backend (real simulated ads) or recording
     float adSeconds = 0.5f;        // length of a simulated advert with the desktop backend
     bool online = true;            // network state reported by either backend
+    // The consent question's answer ("N#a#b"), sent by the desktop services when the game
+    // registers for it (the recording backend sends nothing: tests answer by hand), the
+    // stored consent string and the consent region, with either backend.
+    std::string consentAnswer = "0#desktop#desktop";
+    std::string tcfString;
+    bool consentRegion = false;
     // After each frame the harness waits up to this long for file reads to finish, so
     // that a run does not depend on the machine's speed (a disk that is never slow).
     // Tests that make a read block on purpose lower it.

@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "services/SdkCodes.h"
+
 class GDPRTcfTools {
   public:
     // The native helper whose static "getTcfString" returns the stored consent string.
-    static constexpr const char* kJavaClass = "com.varnholt.GDPRTcf.GDPRTcfTools";
-    static constexpr const char* kGetTcfString = "getTcfString";
+    static constexpr const char* kJavaClass = kGdprTcfJavaClass;
+    static constexpr const char* kGetTcfString = GdprTcfMethod::getTcfString;
 
     // Positions of the core string that the report reads.
     static constexpr int kKindHighBit = 106;

@@ -300,3 +300,17 @@ struct SdkCallbackIndex {
     static constexpr int32_t CALLBACK_TYPE_ACTIVE_UPLOADSCORECALLBACK = 84;
     static constexpr int32_t CALLBACK_TYPE_ONNEWINTENT_CALLBACK = 86;
 };
+
+// The two small native helpers beside the SDK. The consent-string reader: a static method.
+inline constexpr const char* kGdprTcfJavaClass = "com.varnholt.GDPRTcf.GDPRTcfTools";
+struct GdprTcfMethod {
+    static constexpr const char* getTcfString = "getTcfString";
+};
+// The privacy web view: an object of this class, made without arguments, whose instance
+// methods these are; the page's messages come back to the registered object path.
+inline constexpr const char* kPrivacyWebJavaClass = "com.varnholt.privacywebtools.WebViewTools";
+struct PrivacyWebMethod {
+    static constexpr const char* registerReceiverPath = "registerReceiverPath";
+    static constexpr const char* openPrivacyWeb = "openPrivacyWeb";
+    static constexpr const char* closeHtml = "closeHtml";
+};

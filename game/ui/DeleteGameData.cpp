@@ -16,10 +16,7 @@
 #include "services/TzSDK.h"
 
 void DeleteGameData(ILayers* layers) {
-    TzSDK::clearTzSDKAllData();
-    engine::KeyValueStore::Get().DeleteAll();
-    TzSDK::logoutFacebook();
-    TzSDK::logoutGoogle();
+    // The writers stop first, without writing, and their files go: nothing brings them back.
     std::vector<std::string> files;
     ItemModel& model = ItemModel::GetInstance();
     model.Discard();
@@ -39,5 +36,9 @@ void DeleteGameData(ILayers* layers) {
         }
         engine::PersistentStorage::Changed();
     });
+    TzSDK::clearTzSDKAllData();
+    engine::KeyValueStore::Get().DeleteAll();
+    TzSDK::logoutFacebook();
+    TzSDK::logoutGoogle();
     engine::Application::Quit();
 }

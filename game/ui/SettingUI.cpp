@@ -1,37 +1,15 @@
 #include "SettingUI.h"
 
-#include <utility>
-
 #include "engine/scene/Graphic.h"
 #include "engine/tween/Tween.h"
 #include "services/SDKManager.h"
+#include "services/WebViewTools.h"
 #include "ui/DeleteGameData.h"
 #include "ui/LayerText.h"
-
-namespace {
-std::function<SettingUI::WebView()>& WebViewFactory() {
-    static std::function<SettingUI::WebView()> f;
-    return f;
-}
-}  // namespace
-
-void SettingUI::SetWebViewFactory(std::function<WebView()> factory) {
-    WebViewFactory() = std::move(factory);
-}
 
 void SettingUI::CreateObject() {
     if (!CreateRoot("SettingUI")) {
         return;
-    }
-    if (!mHasWebView && WebViewFactory()) {
-        webViewTools = WebViewFactory()();
-        mHasWebView = true;
-        if (webViewTools.RegistJsInterfaceAction) {
-            webViewTools.RegistJsInterfaceAction(
-                "OpenEmail", [this](const std::string& m) { PrivacyEmailTo(m); });
-            webViewTools.RegistJsInterfaceAction(
-                "DeletePlayerData", [this](const std::string& m) { DeletGameData(m); });
-        }
     }
     WireButton("CloseBtn", [this] { Close(); });
     WireButton("SoundBtn", [this] { Sound(); });
@@ -50,7 +28,18 @@ void SettingUI::CreateObject() {
     SetText("ShakeBtn/Text", layer_text::Get(62));
     SetText("PrivacyWebBtn/Text", layer_text::Get(114));
     layer_text::CentreIconAndLabel(mRoot, "PrivacyWebBtn/Image", "PrivacyWebBtn/Text");
-    FinishCreate();
+    if (!FinishCreate()) {
+        return;
+    }
+    if (webViewTools == nullptr) {
+        webViewTools = mRoot->AddComponent<WebViewTools>();
+        WebViewTools::RegistJsInterfaceAction(
+            WebViewTools::OPEN_EMAIL,
+            [this](const std::optional<std::string>& m) { PrivacyEmailTo(m.value_or("")); });
+        WebViewTools::RegistJsInterfaceAction(
+            WebViewTools::DELETE_PLAYER_DATA,
+            [this](const std::optional<std::string>& m) { DeletGameData(m.value_or("")); });
+    }
 }
 
 void SettingUI::BeforeShow() {
@@ -92,8 +81,8 @@ void SettingUI::OpenGDPRWebView() {
     // Not one of the show's animations: the button must come back even when the dialog
     // is closed and opened again within the second.
     engine::tween::Sequence().AppendInterval(1.0f).AppendCallback([this] { webBtnState = false; });
-    if (mHasWebView && webViewTools.OpenPrivacyWeb) {
-        webViewTools.OpenPrivacyWeb("#", SDKManager::IsGDPRRegion() ? "1" : "0", "#", "#");
+    if (webViewTools != nullptr && webViewTools->viewTools != nullptr) {
+        webViewTools->OpenPrivacyWeb("#", SDKManager::IsGDPRRegion() ? "1" : "0", "#", "#");
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The settings dialog of the home screen: the sound and vibration switches and the
-// privacy page (in the privacy web view, where the platform has one).
-#include <functional>
+// privacy page (in the privacy web view, where the platform has one). The web view's page
+// asks, through the web-view component on this dialog's root, for a privacy e-mail or for
+// all the player's data to be deleted.
+#include <optional>
 #include <string>
 
 #include "core/IUiBase.h"
 #include "ui/SoundSwitches.h"
+
+class WebViewTools;
 
 class SettingUI : public IUiBase {
   public:
@@ -24,23 +28,14 @@ class SettingUI : public IUiBase {
     void PrivacyEmailTo(const std::string& message);
     void DeletGameData(const std::string& message);
 
-    // The privacy web view, once the platform has one: it takes the page's two actions
-    // and opens the page. Without it the privacy button does nothing visible.
-    struct WebView {
-        std::function<void(const std::string& name, std::function<void(const std::string&)>)>
-            RegistJsInterfaceAction;
-        std::function<void(const std::string&, const std::string&, const std::string&,
-                           const std::string&)>
-            OpenPrivacyWeb;
-    };
-    static void SetWebViewFactory(std::function<WebView()> factory);
-
+    // The web-view component on the root (none before the dialog is first made). Without
+    // the platform's view tools the privacy button does nothing visible.
+    WebViewTools* WebView() const { return webViewTools; }
     bool WebBtnState() const { return webBtnState; }
     const SoundSwitches& Switches() const { return mSwitches; }
 
   private:
     SoundSwitches mSwitches;
-    bool mHasWebView = false;
-    WebView webViewTools;
+    WebViewTools* webViewTools = nullptr;
     bool webBtnState = false;
 };

@@ -11,7 +11,11 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "record/RuntimeParam.h"
+#include "services/ATTUI.h"
+#include "services/AttManager.h"
+#include "services/ProtocolUI.h"
 #include "services/SDKManager.h"
+#include "services/WelcomeUI.h"
 #include "ui/ContinueUI.h"
 #include "ui/GameUI.h"
 #include "ui/HomeUI.h"
@@ -40,6 +44,8 @@ void UiManager::SetLayerRegistrar(Registrar r) {
 UiManager::UiManager() : mDailyDate(std::make_unique<DailyDate>()) {}
 
 UiManager::~UiManager() {
+    // The hooks reach this manager; they go with it.
+    AttManager::ResetForTests();
     // The calendar's writer ends with a last write of what is pending.
     if (mDailyDate) {
         mDailyDate->Shutdown();
@@ -50,11 +56,21 @@ void UiManager::Init() {
     IManager::Init();
     RegisterLayers();
     mIsInit = true;
-    // No tracking-permission flow is hooked up here (InitAtt): nothing registers the
-    // consent layers it would show.
+    InitAtt();
     if (!RuntimeParam::GetInstance().IsGetGDPRCallBack) {
         SDKManager::SendTGAUserProperties("gga_GDPR_show", "0");
     }
+}
+
+void UiManager::InitAtt() {
+    AttManager::InstanceGuidePanel = [this] { ShowLayer(UIType::GDPRUI); };
+    AttManager::AttEndCallback = [](bool accept) {
+        SDKManager::SendTGAUserProperties("att", accept ? "yes" : "no");
+        SDKManager::SendTGAEvent("gga_ATT", SDKManager::Props{accept ? "YES" : "NO"},
+                                 SDKManager::Props{"1"});
+    };
+    AttManager::CallGDPR = [] { RuntimeParam::GetInstance().IsAttCanCallGDPR = true; };
+    AttManager::Init();
 }
 
 namespace {
@@ -78,7 +94,7 @@ const std::vector<UiManager::LayerRow>& UiManager::LayerTable() {
         {UIType::QuitUI, true, true, &Make<QuitUI>},
         {UIType::SoftPauseUI, false, true, &Make<SoftPauseUI>},
         {UIType::RateUI, false, false, &Make<RateUI>},
-        {UIType::ProtoColUI, false, true, nullptr},
+        {UIType::ProtoColUI, false, true, &Make<ProtocolUI>},
         {UIType::PropMaskUI, false, true, nullptr},
         {UIType::PropUI, false, false, nullptr},  // pauses while its power-up tutorial runs
         {UIType::SettingUI, true, false, &Make<SettingUI>},
@@ -88,8 +104,9 @@ const std::vector<UiManager::LayerRow>& UiManager::LayerTable() {
         {UIType::DailyChallengeTrophy, true, false, nullptr},
         {UIType::DailyChallengeInfo, true, false, nullptr},
         {UIType::DailyChallengeUI, true, false, nullptr},
-        {UIType::ATTUI, false, false, nullptr},
-        {UIType::GDPRUI, false, false, nullptr},
+        {UIType::ATTUI, false, false, &Make<ATTUI>},
+        // Pauses, unlike the table's row: the welcome screen may come over play.
+        {UIType::GDPRUI, false, true, &Make<WelcomeUI>},
     };
     return kTable;
 }
@@ -231,9 +248,11 @@ void UiManager::OnApplicationPause(bool pause) {
     if (prop != nullptr && prop->IsPropTutorial()) {
         return;
     }
+    // The consent welcome screen covers play too (it may come over a game at any time).
     static const UIType kCovering[] = {UIType::HomeUI,   UIType::OverUI,     UIType::PauseUI,
                                        UIType::Show20UI, UIType::ContinueUI, UIType::SoftPauseUI,
-                                       UIType::QuitUI,   UIType::NewGameUI,  UIType::PropMaskUI};
+                                       UIType::QuitUI,   UIType::NewGameUI,  UIType::PropMaskUI,
+                                       UIType::GDPRUI};
     for (UIType t : kCovering) {
         if (IsLayerShow(t)) {
             return;

@@ -32,6 +32,9 @@ class UiManager : public IManager, public ILayers {
     bool IsPause() const override;
     bool CanCloseUIByBackBtn() const;
     void CloseUIByBackBtn();
+    // Hooks the tracking-permission step to the layers and starts it (the controller
+    // that lets the consent welcome screen through).
+    void InitAtt();
     bool CanShowProtocolUI() const override { return mCanShowProtocolUI; }
     void SetCanShowProtocolUI(bool v) override { mCanShowProtocolUI = v; }
     // The registered layer of a type, or none.

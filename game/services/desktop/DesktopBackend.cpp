@@ -500,11 +500,69 @@ DesktopBackend::~DesktopBackend() {
 
 BridgeResult DesktopBackend::Call(const std::string& className, const std::string& method,
                                   const BridgeArgs& args) {
+    if (className == kGdprTcfJavaClass && method == GdprTcfMethod::getTcfString) {
+        return BridgeResult(mImpl->config.tcfString);
+    }
     if (className != mImpl->config.sdkClassName) {
         mImpl->Unavailable(className + "." + method);
         return {};
     }
     return mImpl->Call(method, args);
+}
+
+engine::BridgeObjectId DesktopBackend::NewObject(const std::string& className,
+                                                 const BridgeArgs& /*args*/) {
+    if (className != kPrivacyWebJavaClass) {
+        mImpl->Unavailable("objects of " + className);
+        return 0;
+    }
+    // A handful at most: the settings dialog makes one for the whole run.
+    if (mImpl->webViews.size() >= 16) {
+        mImpl->webViews.erase(mImpl->webViews.begin());
+    }
+    const engine::BridgeObjectId id = mImpl->nextObject++;
+    mImpl->webViews[id];
+    return id;
+}
+
+BridgeResult DesktopBackend::CallObject(engine::BridgeObjectId object, const std::string& method,
+                                        const BridgeArgs& args) {
+    auto it = mImpl->webViews.find(object);
+    if (it == mImpl->webViews.end()) {
+        return {};
+    }
+    if (method == PrivacyWebMethod::registerReceiverPath) {
+        std::string path = ArgText(args, 0);
+        if (path.size() > NativeBridge::kMaxNameBytes) {
+            Log::Error("Desktop services: a receiver path longer than " +
+                       std::to_string(NativeBridge::kMaxNameBytes) + " bytes is refused");
+            return {};
+        }
+        it->second = std::move(path);
+    } else if (method == PrivacyWebMethod::openPrivacyWeb) {
+        Log::Info(
+            "Desktop services: the privacy page opens in the browser; its requests reach "
+            "the game only when sent to " +
+            NativeBridge::Printable(it->second) + " by hand (plonkit-sim's native verb)");
+        mImpl->OpenWeb(mImpl->config.privacyUrl);
+    } else if (method == PrivacyWebMethod::closeHtml) {
+        Log::Info("Desktop services: the privacy page is the browser's to close");
+    } else {
+        mImpl->Unavailable(std::string(kPrivacyWebJavaClass) + "." + method);
+    }
+    return {};
+}
+
+void DesktopBackend::ReleaseObject(engine::BridgeObjectId object) {
+    mImpl->webViews.erase(object);
+}
+
+std::vector<std::string> DesktopBackend::WebViewReceivers() const {
+    std::vector<std::string> out;
+    for (const auto& [id, path] : mImpl->webViews) {
+        out.push_back(path);
+    }
+    return out;
 }
 
 void DesktopBackend::HandOverAnswers() {

@@ -18,8 +18,16 @@
 //                  through the URL opener; notifications scheduled, logged and kept in a
 //                  list; vibration; the system locale; the network state (interfaces up,
 //                  no network I/O); version code and name from the configuration
+//   consent        the consent question answered from the configuration when its callback
+//                  registers; the stored consent string (the consent-string reader's
+//                  getTcfString) from the configuration; the privacy web view as objects
+//                  of its helper class whose page opens in the user's browser (web
+//                  addresses only). A page in the browser cannot call back: on the desktop
+//                  the page's requests arrive only as answers sent by hand (plonkit-sim's
+//                  native verb, tests) to the registered receiver path
 // Not available (logged once, answered with none): native ads, social log-ins, cloud
-// files, permissions, local videos, renaming files, and every class but the SDK's own.
+// files, permissions, local videos, renaming files, and every class but the SDK's own
+// and the two consent helpers.
 //
 // Files are read when the backend is constructed (start-up, before the first frame);
 // after that the main thread never touches the disk. No write follows a symbolic link
@@ -51,6 +59,10 @@ struct DesktopBackendConfig {
     // The consent answer sent when the consent callback registers ("needed#a#b").
     std::string consentAnswer = "0#desktop#desktop";
     int32_t gdprRegion = 0;
+    // The consent string the SDK's consent dialog would have stored (empty: none).
+    std::string tcfString;
+    // The page the privacy web view opens (the privacy policy's address).
+    std::string privacyUrl;
     std::string playerName = "Player";
     std::optional<bool> online;  // forces the network state; none asks the system
     // Another platform's network state (a browser's); none: the system's interfaces.
@@ -90,6 +102,11 @@ class DesktopBackend : public engine::NativeBridgeBackend {
 
     engine::BridgeResult Call(const std::string& className, const std::string& method,
                               const engine::BridgeArgs& args) override;
+    engine::BridgeObjectId NewObject(const std::string& className,
+                                     const engine::BridgeArgs& args) override;
+    engine::BridgeResult CallObject(engine::BridgeObjectId object, const std::string& method,
+                                    const engine::BridgeArgs& args) override;
+    void ReleaseObject(engine::BridgeObjectId object) override;
     void HandOverAnswers() override;
 
     // Waits until the worker has done everything queued so far (tests, quit). Answers with
@@ -98,6 +115,8 @@ class DesktopBackend : public engine::NativeBridgeBackend {
     void SetAdSeconds(float interstitialSeconds, float videoSeconds);
 
     std::vector<Notification> Notifications() const;
+    // The receiver paths the privacy web views registered, oldest first.
+    std::vector<std::string> WebViewReceivers() const;
     // The overlay's root while an advert shows, else none.
     engine::Node* OverlayNode() const;
 

@@ -108,6 +108,8 @@ struct DesktopBackend::Impl : std::enable_shared_from_this<Impl> {
     float videoSeconds = 5.0f;
 
     // main thread only
+    std::map<engine::BridgeObjectId, std::string> webViews;  // object -> its receiver path
+    engine::BridgeObjectId nextObject = 1;
     bool bannerReady = false;
     bool interstitialReady = false;
     bool videoReady = false;

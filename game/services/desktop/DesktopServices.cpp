@@ -22,6 +22,10 @@ DesktopBackend* InstallDesktopServices(const DesktopServicesConfig& config) {
     c.videoSeconds = config.videoSeconds;
     c.online = config.online;
     c.answerDelayFrames = config.answerDelayFrames;
+    c.consentAnswer = config.consentAnswer;
+    c.tcfString = config.tcfString;
+    c.gdprRegion = config.consentRegion ? 1 : 0;
+    c.privacyUrl = services_settings::kPrivacyUrl;
     auto backend = std::make_unique<DesktopBackend>(c);
     DesktopBackend* raw = backend.get();
     engine::NativeBridge::SetBackend(std::move(backend));

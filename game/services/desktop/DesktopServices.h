@@ -14,6 +14,11 @@ struct DesktopServicesConfig {
     // none: answers reach the game as soon as they are ready (the window); n: exactly n
     // frames after the call (headless runs replay a seed and a script frame for frame).
     std::optional<int> answerDelayFrames;
+    // The consent question's answer ("N#a#b"; N non-zero: a confirmation is needed), the
+    // stored consent string, and whether the device counts as in a consent region.
+    std::string consentAnswer = "0#desktop#desktop";
+    std::string tcfString;
+    bool consentRegion = false;
 };
 
 // Call at start-up, before the first frame (the backend reads its files here). The bridge

@@ -32,6 +32,7 @@
 #include "record/RuntimeParam.h"
 #include "services/SDKManager.h"
 #include "services/SdkCodes.h"
+#include "services/WebViewTools.h"
 #include "shell/GameFacade.h"
 #include "shell/GameShutdown.h"
 #include "ui/BtnClickEffect.h"
@@ -63,6 +64,7 @@ class Dialogs : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
+        engine::Log::StartCapture();
         UiManager::SetLayerRegistrar([](UiManager& ui) {
             ui.AddUi(UIType::GameUI, std::make_unique<TapCatcherHud>(&ui), false);
         });
@@ -70,7 +72,7 @@ class Dialogs : public ::testing::Test {
     void TearDown() override {
         mHarness.reset();
         UiManager::SetLayerRegistrar(nullptr);
-        SettingUI::SetWebViewFactory(nullptr);
+        engine::Log::StopCapture();
         engine::Log::SetEcho(true);
     }
 
@@ -327,37 +329,55 @@ TEST_F(Dialogs, VibrationSwitchOfTheSettingsDialog) {
 
 // ---- the privacy button
 
+// The privacy web view's calls: its object's class and number, and its instance calls.
+std::vector<std::vector<std::string>> WebViewCalls(const engine::RecordingBackend& rec,
+                                                   const std::string& method) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& c : rec.CallsOf(method)) {
+        if (c.className == kPrivacyWebJavaClass) {
+            out.push_back(c.Described());
+        }
+    }
+    return out;
+}
+
 TEST_F(Dialogs, PrivacyButtonOpensThePageOncePerSecond) {
-    int opened = 0;
-    std::vector<std::string> actions;
-    SettingUI::SetWebViewFactory([&] {
-        SettingUI::WebView w;
-        w.RegistJsInterfaceAction = [&](const std::string& name, auto) { actions.push_back(name); };
-        w.OpenPrivacyWeb = [&](const std::string&, const std::string&, const std::string&,
-                               const std::string&) { ++opened; };
-        return w;
-    });
-    Boot();
+    HarnessConfig cfg;
+    cfg.consentRegion = true;
+    Boot(cfg);
     ShowSettled(UIType::SettingUI);
-    EXPECT_EQ(actions, (std::vector<std::string>{"OpenEmail", "DeletePlayerData"}));
+    EXPECT_TRUE(WebViewTools::HasAction("OpenEmail"));
+    EXPECT_TRUE(WebViewTools::HasAction("DeletePlayerData"));
+    EXPECT_FALSE(WebViewTools::HasAction("OpenWebSate"));
+    const auto& rec = *H().Recorder();
+    EXPECT_EQ(WebViewCalls(rec, engine::RecordingBackend::kNew).size(), 1u);
+    EXPECT_EQ(WebViewCalls(rec, PrivacyWebMethod::registerReceiverPath),
+              (std::vector<std::vector<std::string>>{{"text:UICanvas/SettingUI"}}))
+        << "the page's answers come back to the dialog's root";
     ASSERT_TRUE(Tap("SettingUI/PrivacyWebBtn"));
     H().Step(20);
     ASSERT_TRUE(Tap("SettingUI/PrivacyWebBtn"));
-    EXPECT_EQ(opened, 1) << "a second press within 1 s does nothing";
+    EXPECT_EQ(WebViewCalls(rec, PrivacyWebMethod::openPrivacyWeb),
+              (std::vector<std::vector<std::string>>{{"text:#", "text:1", "text:#", "text:#"}}))
+        << "a second press within 1 s does nothing; \"1\": in a consent region";
     // Closed and opened again within the second: the button still comes back.
     Ui().HideLayer(UIType::SettingUI);
     Ui().ShowLayer(UIType::SettingUI);
     H().Step(60);
     ASSERT_TRUE(Tap("SettingUI/PrivacyWebBtn"));
-    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(WebViewCalls(rec, PrivacyWebMethod::openPrivacyWeb).size(), 2u);
+    EXPECT_EQ(WebViewCalls(rec, engine::RecordingBackend::kNew).size(), 1u) << "made once";
 }
 
 TEST_F(Dialogs, PrivacyButtonWithoutAWebViewDoesNothingVisible) {
     Boot();
+    H().Recorder()->Fail(engine::RecordingBackend::kNew, "no web view here");
     ShowSettled(UIType::SettingUI);
+    EXPECT_TRUE(engine::Log::CapturedContains("the privacy web view failed: no web view here"));
     ASSERT_TRUE(Tap("SettingUI/PrivacyWebBtn"));
     EXPECT_TRUE(Shown(UIType::SettingUI));
     EXPECT_TRUE(H().OpenedUrls().empty());
+    EXPECT_TRUE(WebViewCalls(*H().Recorder(), PrivacyWebMethod::openPrivacyWeb).empty());
 }
 
 // ---- the rating request
@@ -651,17 +671,6 @@ TEST_F(Dialogs, AnEmptyTextLineShowsAnEmptyText) {
 // ---- deleting the player's data
 
 TEST_F(Dialogs, DeletingThePlayersDataLeavesNothingAndQuits) {
-    std::function<void(const std::string&)> deleteAction;
-    SettingUI::SetWebViewFactory([&] {
-        SettingUI::WebView w;
-        w.RegistJsInterfaceAction = [&](const std::string& name,
-                                        std::function<void(const std::string&)> f) {
-            if (name == "DeletePlayerData") {
-                deleteAction = std::move(f);
-            }
-        };
-        return w;
-    });
     Boot();
     StartGame();
     ItemModel& model = ItemModel::GetInstance();
@@ -684,12 +693,16 @@ TEST_F(Dialogs, DeletingThePlayersDataLeavesNothingAndQuits) {
         }
     });
     // A save and a calendar change that are still pending must not come back.
+    // The page asks while the dialog is hidden (the web view covers the game): its message
+    // comes back to the dialog's root by its path, through the native side's answers.
+    ShowSettled(UIType::SettingUI);
+    Ui().HideLayer(UIType::SettingUI);
     model.SaveItemData();
     daily->SetDayDate(2026, 12, 22, 2);
-    Ui().ShowLayer(UIType::SettingUI);
-    ASSERT_TRUE(deleteAction) << "the web view's message is wired";
-    deleteAction("");
+    engine::RecordingBackend::PushCallback("UICanvas/SettingUI", "OnJsCall", "DeletePlayerData?x");
+    H().Step();
     H().Recorder()->OnCall(nullptr);
+    EXPECT_TRUE(engine::Log::CapturedContains("WebViewTools:OnJsCall:DeletePlayerData?x"));
     const std::vector<std::pair<std::string, bool>> order = {{SdkMethod::clearTzSDKAllData, true},
                                                              {SdkMethod::logoutFacebook, false},
                                                              {SdkMethod::logoutGoogle, false}};

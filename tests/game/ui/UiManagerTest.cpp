@@ -214,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         PauseCase{"FromPauseMenu", UIType::PauseUI, false, true, false, UIType::AnrLabel},
         PauseCase{"DuringTutorial", UIType::AnrLabel, false, false, false, UIType::AnrLabel},
         PauseCase{"DuringPowerUpTutorial", UIType::AnrLabel, false, true, true, UIType::AnrLabel},
-        PauseCase{"WithSettingsOpen", UIType::SettingUI, false, true, false, UIType::SoftPauseUI}),
+        PauseCase{"WithSettingsOpen", UIType::SettingUI, false, true, false, UIType::SoftPauseUI},
+        PauseCase{"OverTheConsentWelcome", UIType::GDPRUI, false, true, false, UIType::AnrLabel}),
     [](const ::testing::TestParamInfo<PauseCase>& p) { return std::string(p.param.name); });
 
 struct CoverCase {
@@ -243,9 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{UIType::NewGameUI, true}, CoverCase{UIType::OverUI, true},
                       CoverCase{UIType::PauseUI, true}, CoverCase{UIType::QuitUI, true},
                       CoverCase{UIType::Show20UI, true}, CoverCase{UIType::SoftPauseUI, true},
-                      CoverCase{UIType::ProtoColUI, true}, CoverCase{UIType::GameUI, false},
-                      CoverCase{UIType::SettingUI, false}, CoverCase{UIType::RateUI, false},
-                      CoverCase{UIType::DailyChallengeUI, false}, CoverCase{UIType::PropUI, false}),
+                      CoverCase{UIType::ProtoColUI, true}, CoverCase{UIType::GDPRUI, true},
+                      CoverCase{UIType::GameUI, false}, CoverCase{UIType::SettingUI, false},
+                      CoverCase{UIType::RateUI, false}, CoverCase{UIType::DailyChallengeUI, false},
+                      CoverCase{UIType::PropUI, false}),
     [](const auto& p) {
         return UITypeName(p.param.layer) + (p.param.pauses ? "Pauses" : "DoesNotPause");
     });
