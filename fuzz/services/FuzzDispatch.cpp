@@ -1,6 +1,7 @@
 // Fuzz target: answers of the native side with any method names and arguments, delivered
 // to the receiver as the frame loop does. Nothing may crash, and no answer may make the
-// game call the SDK for anything but what the callbacks do (user properties, the banner).
+// game call the SDK for anything but what the callbacks do (user properties, the banner,
+// the consent answer's read of the stored consent string).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -65,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::NativeBridge::SendAnswer(toTool ? "MySdkTool" : bytes, method, arg);
     }
     engine::Application::Frame();
-    static const std::set<std::string> allowed = {"setTGUP", "shB", "gGCTSc", "gPySc"};
+    static const std::set<std::string> allowed = {"setTGUP", "shB", "gGCTSc", "gPySc",
+                                                  "getTcfString"};
     for (const auto& c : rec->Calls()) {
         if (allowed.count(c.method) == 0) {
             std::fprintf(stderr, "unexpected SDK call %s\n", c.method.c_str());

@@ -163,6 +163,7 @@ std::vector<ShotCase> AllCases() {
         {"SoftPauseUI", UIType::SoftPauseUI, "Icon"},
         {"ContinueUI", UIType::ContinueUI, "Panel"},
         {"NewGameUI", UIType::NewGameUI, "Bg"},
+        {"ATTUI", UIType::GDPRUI, "bg/panel"},  // the consent welcome screen
     };
     std::vector<ShotCase> out;
     for (const Layer& l : layers) {

@@ -136,6 +136,11 @@ int Run(int argc, char** argv) {
     cfg.desktopServices = opt.desktopServices;
     cfg.online = !opt.offline;
     cfg.adSeconds = 1.0f;
+    if (opt.consentAnswer) {
+        cfg.consentAnswer = *opt.consentAnswer;
+    }
+    cfg.tcfString = opt.tcf;
+    cfg.consentRegion = opt.consentRegion;
     GameHarness h(cfg);
     return opt.autoplayGames > 0 ? Autoplay(h, opt) : PlainRun(h, opt, script);
 }

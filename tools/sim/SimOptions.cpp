@@ -90,6 +90,7 @@ const char* SimUsage() {
            "KEY=VALUE]...\n"
            "                   [--shot FRAME:FILE.png]... [--dump FRAME:FILE.json]...\n"
            "                   [--script FILE] [--offline] [--quiet] [--recording-services]\n"
+           "                   [--consent \"N#a#b\"] [--tcf STRING] [--consent-region 0|1]\n"
            "       plonkit-sim --autoplay GAMES [--policy random|greedy] [--max-frames N]\n"
            "                   [--seed S] [--data DIR] [--size WxH] [--clock ...] [--lang TAG]\n"
            "                   [--set KEY=VALUE]... [--offline] [--quiet] [--recording-services]\n"
@@ -98,6 +99,10 @@ const char* SimUsage() {
            "  --policy         random drags (default) or greedy drags toward merges\n"
            "  --max-frames N   frame cap of --autoplay (default 100000000)\n"
            "  --offline        the network is reported as disconnected\n"
+           "  --consent TEXT   the consent question's answer, sent when the game asks\n"
+           "                   (default 0#desktop#desktop: no confirmation needed)\n"
+           "  --tcf STRING     the consent string the consent dialog stored (default none)\n"
+           "  --consent-region the device is (1) or is not (0, default) in a consent region\n"
            "a run ends early when the game quits (its quit dialog, deleting the player's data)\n"
            "exit status: 0 done, 1 failed (broken invariant, game not loaded, file not\n"
            "written), 2 bad options or script, 3 stopped by a cap before all was done\n";
@@ -225,6 +230,26 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* o, std::stri
             o->policyGiven = true;
         } else if (a == "--offline") {
             o->offline = true;
+        } else if (a == "--consent" || a == "--tcf") {
+            if (!value(&v)) {
+                return false;
+            }
+            if (v.size() > kMaxConsentBytes) {
+                return fail(a + " takes at most " + std::to_string(kMaxConsentBytes) + " bytes");
+            }
+            if (a == "--consent") {
+                o->consentAnswer = v;
+            } else {
+                o->tcf = v;
+            }
+        } else if (a == "--consent-region") {
+            if (!value(&v)) {
+                return false;
+            }
+            if (v != "0" && v != "1") {
+                return fail("--consent-region takes 0 or 1");
+            }
+            o->consentRegion = v == "1";
         } else if (a == "--quiet") {
             o->quiet = true;
         } else if (a == "--recording-services") {
@@ -237,6 +262,9 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* o, std::stri
         }
     }
     // Options that would be ignored in this kind of run are refused instead.
+    if (o->consentAnswer && !o->desktopServices) {
+        return fail("--consent is answered by the desktop services, not --recording-services");
+    }
     if (o->autoplayGames > 0) {
         if (o->framesGiven) {
             return fail(

@@ -1,6 +1,7 @@
 #pragma once
 // Command line of plonkit-sim. Every number it takes is bounded, so that no option can
 // make the run allocate without end or push the engine's frame counter (an int) over.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ inline constexpr int kMaxRunFrames = 1'000'000'000;
 // (a random game lasts about 36,000 frames), yet a run that never ends still stops.
 inline constexpr int64_t kDefaultAutoplayMaxFrames = 100'000'000;
 inline constexpr int kMaxAutoplayGames = 1'000'000;
+// The longest consent answer and consent string an option takes (real ones are far
+// shorter; a longer one still reaches the game, as bad input should).
+inline constexpr size_t kMaxConsentBytes = 64u << 10;
 
 enum class BotPolicy { Random, Greedy };
 const char* BotPolicyName(BotPolicy p);
@@ -38,6 +42,11 @@ struct SimOptions {
     bool policyGiven = false;
     bool desktopServices = true;
     bool offline = false;  // the network is reported as disconnected
+    // The desktop services' consent: the answer to the consent question ("N#a#b"), the
+    // stored consent string, whether the device is in a consent region.
+    std::optional<std::string> consentAnswer;
+    std::string tcf;
+    bool consentRegion = false;
     bool quiet = false;
     bool help = false;
 };

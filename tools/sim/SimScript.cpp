@@ -9,6 +9,7 @@
 #include "SimOptions.h"
 #include "core/DebugKeys.h"
 #include "core/PropType.h"
+#include "engine/bridge/NativeBridge.h"
 #include "engine/input/Input.h"
 #include "harness/GameHarness.h"
 #include "shell/GameFacade.h"
@@ -46,7 +47,30 @@ constexpr VerbName kVerbs[] = {
     {"resume", SimVerb::Resume, 0, 0},   {"row", SimVerb::Row, 0, 0},
     {"newgame", SimVerb::NewGame, 0, 0}, {"prop", SimVerb::Prop, 1, 1},
     {"show", SimVerb::Show, 1, 1},       {"hide", SimVerb::Hide, 1, 1},
+    {"native", SimVerb::Native, 2, 4},
 };
+
+// What follows the first `n` words of a line and the one blank after them, as it stands
+// (none when nothing does).
+std::optional<std::string> RestAfterWords(const std::string& raw, int n) {
+    size_t i = 0;
+    for (int w = 0; w < n; ++w) {
+        while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t')) {
+            ++i;
+        }
+        while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t') {
+            ++i;
+        }
+    }
+    std::string rest = i + 1 < raw.size() ? raw.substr(i + 1) : std::string();
+    if (!rest.empty() && rest.back() == '\r') {
+        rest.pop_back();
+    }
+    if (rest.empty()) {
+        return std::nullopt;
+    }
+    return rest;
+}
 
 std::string AtLine(int line) {
     return "line " + std::to_string(line) + ": ";
@@ -150,6 +174,11 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
             std::string rest;
             std::getline(words, rest);
             ok = ParsePath(rest, &c.path);
+        } else if (c.verb == SimVerb::Native) {
+            ok = (words >> c.path) && (words >> c.method) &&
+                 c.path.size() <= engine::NativeBridge::kMaxNameBytes &&
+                 c.method.size() <= engine::NativeBridge::kMaxNameBytes;
+            c.text = RestAfterWords(raw, 4);
         } else {
             std::string arg;
             while (args.size() < 4 && words >> arg) {
@@ -157,7 +186,8 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
             }
             ok = args.size() >= known->minArgs && args.size() <= known->maxArgs;
         }
-        if (!ok || c.verb == SimVerb::Tap || c.verb == SimVerb::TapIf) {
+        if (!ok || c.verb == SimVerb::Tap || c.verb == SimVerb::TapIf ||
+            c.verb == SimVerb::Native) {
             // nothing more to read
         } else if (ok && (c.verb == SimVerb::Press || c.verb == SimVerb::Move ||
                           c.verb == SimVerb::Prop)) {
@@ -328,6 +358,9 @@ bool SimScript::RunOne(const SimCommand& c, int frame, GameHarness& h, std::stri
             h.Release(h.CellToScreen(c.from));
             break;
         }
+        case SimVerb::Native:
+            engine::NativeBridge::SendAnswer(c.path, c.method, c.text);
+            break;
     }
     return true;
 }

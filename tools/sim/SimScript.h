@@ -16,11 +16,16 @@
 //                                     finger use it (only when it is charged)
 //   180  show PauseUI / hide PauseUI  shows or hides a layer by its UIType name, as the
 //                                     game would (for pictures of a layer out of play)
+//   190  native OBJECT METHOD [TEXT]  an answer of the native side: METHOD called on the
+//                                     scene object OBJECT (a name, or a path such as
+//                                     UICanvas/SettingUI) with TEXT, the rest of the line
+//                                     (none: no argument); it arrives as the SDK's answers do
 // Blank lines and lines starting with # are ignored. Frames count from 1; cells are -6
 // to 47. Commands of one frame run in the order of their lines. A tap's path is the rest
 // of the line; one with blanks at its ends goes in double quotes ("Rect/DailyTarget/
 // NowCount "), with \" and \\ for a quote and a backslash.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,18 +47,21 @@ enum class SimVerb {
     NewGame,
     Prop,
     Show,
-    Hide
+    Hide,
+    Native
 };
 
 struct SimCommand {
     int frame = 0;
     SimVerb verb = SimVerb::Release;
     int line = 0;
-    int from = 0;      // press, move, drag, prop: the cell
-    int to = 0;        // drag: the cell it ends on
-    int steps = 0;     // drag: frames of moving between the press and the release
-    std::string path;  // tap, tapif: the node, "LAYER/CHILD/PATH"
-    UIType layer{};    // show, hide
+    int from = 0;        // press, move, drag, prop: the cell
+    int to = 0;          // drag: the cell it ends on
+    int steps = 0;       // drag: frames of moving between the press and the release
+    std::string path;    // tap, tapif: the node, "LAYER/CHILD/PATH"; native: the object
+    UIType layer{};      // show, hide
+    std::string method;  // native: the method
+    std::optional<std::string> text;  // native: the argument
 
     // The last frame this command acts in (a drag releases steps + 1 frames after it starts).
     int LastFrame() const { return verb == SimVerb::Drag ? frame + steps + 1 : frame; }

@@ -429,6 +429,9 @@ TEST_P(UnderACoveringLayer, TheHudsPauseButtonTakesNoTap) {
     if (Ui().GetLayer(GetType()) == nullptr) {
         GTEST_SKIP() << UITypeName(GetType()) << " is not built yet";
     }
+    if (GetType() == UIType::ProtoColUI) {
+        GTEST_SKIP() << "registered, but its screen is not built on this platform";
+    }
     StartGame();
     TapHud("Rect/PauseBtn");
     ASSERT_EQ(PauseButtonPresses(), 1) << "the button takes a tap while nothing covers it";

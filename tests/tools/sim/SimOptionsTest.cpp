@@ -64,7 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "--max-frames"},
         BadCase{"MaxFramesWithoutAutoplay", {"--max-frames", "100"}, "go with --autoplay"},
         BadCase{"UnknownPolicy", {"--autoplay", "2", "--policy", "smart"}, "random or greedy"},
-        BadCase{"UnknownOption", {"--fast"}, "unknown option --fast"}),
+        BadCase{"UnknownOption", {"--fast"}, "unknown option --fast"},
+        BadCase{"ConsentRegionNotABit", {"--consent-region", "yes"}, "0 or 1"},
+        BadCase{"ConsentWithoutTheDesktopServices",
+                {"--recording-services", "--consent", "1#a#b"},
+                "--recording-services"},
+        BadCase{
+            "TcfLongerThanTheBound", {"--tcf", std::string(65537, 'A')}, "--tcf takes at most"}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
 TEST(SimOptions, ReadsAnAutoplayRun) {
@@ -93,6 +99,22 @@ TEST(SimOptions, ReadsAPlainRunWithItsDefaults) {
     EXPECT_EQ(o.shots.at(0).first, 60);
     EXPECT_EQ(o.dumps.at(0).second, "b.json");
     EXPECT_EQ(o.width, 540);
+}
+
+TEST(SimOptions, ReadsTheConsentAsTheNativeSideWouldGiveIt) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({}, &o, &error)) << error;
+    EXPECT_FALSE(o.consentAnswer.has_value()) << "the desktop's own default answer";
+    ASSERT_TRUE(Parse({"--consent", "1#two words#x", "--tcf", "CPAA.YA", "--consent-region", "1"},
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.consentAnswer, std::optional<std::string>("1#two words#x"));
+    EXPECT_EQ(o.tcf, "CPAA.YA");
+    EXPECT_TRUE(o.consentRegion);
+    // A malformed answer is the game's to refuse, not the simulator's.
+    SimOptions bad;
+    ASSERT_TRUE(Parse({"--consent", "1#only-two"}, &bad, &error)) << error;
 }
 
 TEST(SimOptions, HelpStopsReadingAndAsksForTheUsage) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"TapWithEmptyQuotes", "12 tap \"\"\n", "bad command"},
         BadScript{"PropWithoutCell", "12 prop\n", "bad command"},
         BadScript{"ShowOfAnUnknownLayer", "12 show PlayUI\n", "show LAYER: a UIType name"},
-        BadScript{"HideWithoutLayer", "12 hide\n", "bad command"}),
+        BadScript{"HideWithoutLayer", "12 hide\n", "bad command"},
+        BadScript{"NativeWithoutMethod", "12 native MySdkTool\n", "bad command"}),
     [](const ::testing::TestParamInfo<BadScript>& i) { return std::string(i.param.name); });
 
 TEST(SimScript, CommandsRunInFrameOrderAndLineOrderWithinAFrame) {
@@ -102,6 +104,27 @@ TEST(SimScript, ATapsPathIsTheRestOfTheLineOrAQuotedText) {
     EXPECT_EQ(c[2].path, "A\"B\\C");
     EXPECT_EQ(c[3].path, "HomeUI/ReplayBtn") << "blanks at the ends go";
     EXPECT_EQ(c[4].path, "SoftPauseUI");
+}
+
+TEST(SimScript, NativeAnswersKeepTheirTextAsItStands) {
+    SimScript s;
+    std::string error;
+    ASSERT_TRUE(
+        s.Parse("5 native MySdkTool OnShowGDPRDialogCallBack 1#a b#c\n"
+                "6  native  UICanvas/SettingUI OnJsCall  DeletePlayerData?x y\r\n"
+                "7 native UICanvas/SettingUI OnJsCall\n",
+                &error))
+        << error;
+    const auto& c = s.Commands();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].verb, SimVerb::Native);
+    EXPECT_EQ(c[0].path, "MySdkTool");
+    EXPECT_EQ(c[0].method, "OnShowGDPRDialogCallBack");
+    EXPECT_EQ(c[0].text, std::optional<std::string>("1#a b#c"));
+    EXPECT_EQ(c[1].path, "UICanvas/SettingUI");
+    EXPECT_EQ(c[1].text, std::optional<std::string>(" DeletePlayerData?x y"))
+        << "only the one blank after the method goes";
+    EXPECT_FALSE(c[2].text.has_value()) << "no text: no argument";
 }
 
 TEST(SimScript, TellsWhichCommandAShorterRunCutsOff) {

@@ -25,6 +25,7 @@
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "services/SdkCodes.h"
 #include "services/desktop/AdOverlay.h"
 #include "services/desktop/AnalyticsLog.h"
 #include "services/desktop/DesktopFiles.h"
@@ -769,6 +770,57 @@ TEST_F(DesktopBackendTest, BannerAndConsentAnswerThroughTheirCallbacks) {
     answers = Answers();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].arg, std::optional<std::string>("0#desktop#desktop"));
+}
+
+TEST_F(DesktopBackendTest, ConsentAnswerStringAndRegionComeFromTheConfiguration) {
+    DesktopBackendConfig c = Config();
+    c.consentAnswer = "1#desktop#eu";
+    c.tcfString = "CPAAAAAPqAAAA.YAAAA";
+    c.gdprRegion = 1;
+    Install(c);
+    Register(68, "OnConsent");
+    auto answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].arg, std::optional<std::string>("1#desktop#eu"));
+    EXPECT_EQ(ResultText(mBackend->Call(kGdprTcfJavaClass, GdprTcfMethod::getTcfString, {})),
+              "CPAAAAAPqAAAA.YAAAA");
+    EXPECT_EQ(ResultInt(Call("isGDPRRegion")), 1);
+    // Without a setting there is no consent string and no consent region.
+    Install();
+    EXPECT_EQ(ResultText(mBackend->Call(kGdprTcfJavaClass, GdprTcfMethod::getTcfString, {})), "");
+    EXPECT_EQ(ResultInt(Call("isGDPRRegion")), 0);
+}
+
+TEST_F(DesktopBackendTest, ThePrivacyWebViewOpensItsPageInTheBrowser) {
+    DesktopBackendConfig c = Config();
+    c.privacyUrl = "https://privacy.example/policy";
+    Install(c);
+    {
+        NativeObject view(kPrivacyWebJavaClass);
+        ASSERT_TRUE(view.Valid());
+        view.Call(PrivacyWebMethod::registerReceiverPath, {std::string("UICanvas/SettingUI")});
+        EXPECT_EQ(mBackend->WebViewReceivers(), std::vector<std::string>{"UICanvas/SettingUI"});
+        view.Call(PrivacyWebMethod::openPrivacyWeb,
+                  {std::string("#"), std::string("1"), std::string("#"), std::string("#")});
+        EXPECT_EQ(mUrls, std::vector<std::string>{"https://privacy.example/policy"});
+        EXPECT_TRUE(Log::CapturedContains("sent to UICanvas/SettingUI by hand"));
+        view.Call(PrivacyWebMethod::closeHtml);
+        view.Call(PrivacyWebMethod::registerReceiverPath, {std::string(200, 'p')});
+        EXPECT_TRUE(Log::CapturedContains("receiver path longer than"));
+        EXPECT_EQ(mBackend->WebViewReceivers(), std::vector<std::string>{"UICanvas/SettingUI"});
+    }
+    EXPECT_TRUE(mBackend->WebViewReceivers().empty()) << "released with the game's object";
+    // Only web addresses open, whatever the page address was set to.
+    c = Config();
+    c.privacyUrl = "file:///etc/passwd";
+    Install(c);
+    NativeObject view(kPrivacyWebJavaClass);
+    view.Call(PrivacyWebMethod::openPrivacyWeb,
+              {std::string("#"), std::string("0"), std::string("#"), std::string("#")});
+    EXPECT_EQ(mUrls.size(), 1u);
+    EXPECT_TRUE(Log::CapturedContains("refused to open \"file:///etc/passwd\""));
+    // No other class makes an object.
+    EXPECT_FALSE(NativeObject("com.example.Other").Valid());
 }
 
 // ---------------------------------------------------------------- platform
