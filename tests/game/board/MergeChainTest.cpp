@@ -1,5 +1,6 @@
 // Merges that chain while pieces are still popping or moving down: every piece held in
 // Merging is handed back, and the board settles again and takes the next touch.
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -36,20 +37,29 @@ void PrintTo(const ChainCase& c, std::ostream* os) {
         << " in " << c.steps << " frames";
 }
 
-class ChainedDragMerges : public BoardGame, public ::testing::WithParamInterface<ChainCase> {};
+class ChainedDragMerges : public BoardGame, public ::testing::WithParamInterface<ChainCase> {
+  protected:
+    // Presses on the case's piece, moves it in its steps to the target and lets go;
+    // `eachFrame` runs after every frame of the move.
+    void DragAsTheCaseSays(const std::function<void()>& eachFrame = [] {}) {
+        const ChainCase& c = GetParam();
+        PressAt(Cell(c.from));
+        Step();
+        for (int i = 1; i <= c.steps; ++i) {
+            MoveToPoint(Cell(c.from) + (Cell(c.to) - Cell(c.from)) *
+                                           (static_cast<float>(i) / static_cast<float>(c.steps)));
+            Step();
+            eachFrame();
+        }
+        ReleaseAt(Cell(c.to));
+    }
+};
 
 TEST_P(ChainedDragMerges, BoardSettlesAndTakesTheNextTouch) {
     const ChainCase& c = GetParam();
     Boot();
     ContinueBoard(c.pieces, c.links);
-    PressAt(Cell(c.from));
-    Step();
-    for (int i = 1; i <= c.steps; ++i) {
-        MoveToPoint(Cell(c.from) + (Cell(c.to) - Cell(c.from)) *
-                                       (static_cast<float>(i) / static_cast<float>(c.steps)));
-        Step();
-    }
-    ReleaseAt(Cell(c.to));
+    DragAsTheCaseSays();
     // Every frame is checked: a piece in Merging must be waiting for its pop or for the
     // piece moving into it.
     ASSERT_TRUE(Settle(600)) << "the board never settled again\n" << Describe();
@@ -63,6 +73,34 @@ TEST_P(ChainedDragMerges, BoardSettlesAndTakesTheNextTouch) {
     ASSERT_NE(nine, nullptr) << Describe();
     DragCell(5, 4, 4);
     EXPECT_EQ(At(4), nine) << "the second drag was ignored\n" << Describe();
+}
+
+// The pop of the number a drag merge made ends while that piece, taken by the next merge,
+// moves down into its partner: the pop must leave it alone, or it cuts that merge off.
+TEST_P(ChainedDragMerges, NoPopCutsOffTheMergeThatFollows) {
+    const ChainCase& c = GetParam();
+    Boot();
+    ContinueBoard(c.pieces, c.links);
+    std::map<const Item*, ItemStateType> last;
+    std::vector<std::string> cut;
+    auto watch = [&] {
+        for (Item* it : Items()) {
+            auto seen = last.find(it);
+            if (seen != last.end() && seen->second == ItemStateType::FalldownMerge &&
+                it->NowState() == ItemStateType::DragEnd) {
+                cut.push_back("a " + std::to_string(it->Number()) + " at " +
+                              std::to_string(it->PosIndex()));
+            }
+            last[it] = it->NowState();
+        }
+    };
+    DragAsTheCaseSays(watch);
+    for (int i = 0; i < 300; ++i) {
+        Step();
+        watch();
+    }
+    EXPECT_TRUE(cut.empty()) << "downward merges cut off: " << ::testing::PrintToString(cut) << "\n"
+                             << Describe();
 }
 
 namespace {
