@@ -18,7 +18,7 @@ namespace {
 constexpr int kInfoTitle = 88;
 constexpr int kInfoLocked = 99;
 constexpr float kHandSeconds = 0.5f;
-constexpr int kDailyLabelFloor = 30;
+constexpr int kDailyLabelFloor = 26;
 // The hand's centre from the button's centre (canvas units): its fingertip, at the
 // sprite's upper left, rests on the button's lower right.
 constexpr engine::Vec2 kHandOffset{110.0f, -75.0f};
