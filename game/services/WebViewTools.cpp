@@ -12,9 +12,11 @@ struct Actions {
     std::map<std::string, WebViewTools::Action> byName;
     int instances = 0;
 };
+// Never destroyed: a component still in the scene when the program ends (the world goes
+// after the statics made later than it) must find its table.
 Actions& Table() {
-    static Actions a;
-    return a;
+    static Actions* a = new Actions;
+    return *a;
 }
 
 std::string Shown(const std::optional<std::string>& msg) {

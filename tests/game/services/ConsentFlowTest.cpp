@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ItemController.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/bridge/RecordingBackend.h"
@@ -185,6 +186,30 @@ TEST_F(ConsentFlow, TheSentencesLinksOpenThePrivacyAndTermsPages) {
                                                           SDKManager::TermsOfServiceURL}));
     EXPECT_TRUE(Welcome()) << "reading the pages does not accept";
     EXPECT_EQ(Calls(SdkMethod::setGDPRResult), 0u);
+}
+
+// The answer may come during a game: the welcome screen then stops the row timer and the
+// game clock under it until it is accepted.
+TEST_F(ConsentFlow, OverAGameInPlayTheRowTimerStandsStillUntilAccepted) {
+    Start({}, true);
+    ASSERT_TRUE(H().BootToGame());
+    ASSERT_TRUE(H().TapNode("UICanvas/HomeUI/ReplayBtn"));
+    H().Step(120);
+    ASSERT_FALSE(Ui().IsLayerShow(UIType::HomeUI)) << "a game is in play";
+    RuntimeParam& rp = RuntimeParam::GetInstance();
+    ASSERT_GT(rp.EveryGameTime(), 0.0f);
+    Answer("1#a#b");
+    ASSERT_GT(StepUntilWelcome(3), 0);
+    const float clock = rp.EveryGameTime();
+    const size_t pieces = ItemController::Items().size();
+    // Longer than a row's interval: no row rises under the welcome screen.
+    H().Step(static_cast<int>(rp.MaxProgressTime() * 60.0f) + 120);
+    EXPECT_FLOAT_EQ(rp.EveryGameTime(), clock);
+    EXPECT_EQ(ItemController::Items().size(), pieces);
+    ASSERT_TRUE(H().TapNode("UICanvas/ATTUI/bg/btnAllow"));
+    H().Step(30);
+    EXPECT_FALSE(Welcome());
+    EXPECT_GT(rp.EveryGameTime(), clock) << "play goes on once accepted";
 }
 
 struct ShapeCase {
