@@ -7,6 +7,9 @@ option(PLONKIT_FUZZ "Build libFuzzer targets (needs clang)" OFF)
 # Off for users, so that a newer or older compiler's new warning never stops their build;
 # the test script (and so CI) turns it on.
 option(PLONKIT_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" OFF)
+# A built web page's folder (scripts/web/build.sh makes build/web/game/site): the suite then
+# runs the browser tests against it (label "web").
+set(PLONKIT_WEB_SITE "" CACHE PATH "Web page folder for the browser tests (empty: none)")
 
 # Build-time configuration values: identifiers of outside accounts and the bundle
 # scrambling key. They are settings of the build, never literals in the code.

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -60,6 +61,11 @@ struct PageState {
     double pixelRatio = 0.0;
     std::atomic<bool> storageChanged{false};
     bool quitting = false;
+    // How long the last game frames took (the frame and the steps after it), for the
+    // page's figures: kFrameTimes of them, the newest at (frames - 1) % kFrameTimes.
+    static constexpr int kFrameTimes = 4096;
+    std::array<double, kFrameTimes> frameMs{};
+    int frames = 0;
 };
 
 PageState& Page() {
@@ -67,27 +73,50 @@ PageState& Page() {
     return s;
 }
 
+struct Placement {
+    int drawWidth = 1;
+    int drawHeight = 1;
+    double x = 0.0;  // the canvas in the page, in CSS pixels
+    double y = 0.0;
+    double width = 1.0;
+    double height = 1.0;
+};
+
 // The canvas at the game's shape in the page, drawn at the page's density up to a height.
+Placement PlaceIn(double vw, double vh, double ratio) {
+    const int targetWidth = std::max(1, static_cast<int>(std::lround(vw * ratio)));
+    const int targetHeight = std::max(1, static_cast<int>(std::lround(vh * ratio)));
+    const Letterbox box = Letterbox::Fit(targetWidth, targetHeight);
+    const double scale =
+        std::min(1.0, static_cast<double>(SdlWebPage::kMaxDrawHeight) / box.height);
+    Placement p;
+    p.drawWidth = std::max(1, static_cast<int>(std::lround(box.width * scale)));
+    p.drawHeight = std::max(1, static_cast<int>(std::lround(box.height * scale)));
+    p.x = box.x / ratio;
+    p.y = box.y / ratio;
+    p.width = box.width / ratio;
+    p.height = box.height / ratio;
+    return p;
+}
+
+double PixelRatio() {
+    return std::clamp(webpage_pixel_ratio(), 0.25, 8.0);
+}
+
 void LayOut() {
     PageState& p = Page();
     const double vw = webpage_viewport_width();
     const double vh = webpage_viewport_height();
-    const double ratio = std::clamp(webpage_pixel_ratio(), 0.25, 8.0);
+    const double ratio = PixelRatio();
     if (vw == p.viewportWidth && vh == p.viewportHeight && ratio == p.pixelRatio) {
         return;
     }
     p.viewportWidth = vw;
     p.viewportHeight = vh;
     p.pixelRatio = ratio;
-    const int targetWidth = std::max(1, static_cast<int>(std::lround(vw * ratio)));
-    const int targetHeight = std::max(1, static_cast<int>(std::lround(vh * ratio)));
-    const Letterbox box = Letterbox::Fit(targetWidth, targetHeight);
-    const double scale =
-        std::min(1.0, static_cast<double>(SdlWebPage::kMaxDrawHeight) / box.height);
-    const int drawWidth = std::max(1, static_cast<int>(std::lround(box.width * scale)));
-    const int drawHeight = std::max(1, static_cast<int>(std::lround(box.height * scale)));
-    SDL_SetWindowSize(p.app->Window(), drawWidth, drawHeight);
-    webpage_place_canvas(box.x / ratio, box.y / ratio, box.width / ratio, box.height / ratio);
+    const Placement place = PlaceIn(vw, vh, ratio);
+    SDL_SetWindowSize(p.app->Window(), place.drawWidth, place.drawHeight);
+    webpage_place_canvas(place.x, place.y, place.width, place.height);
 }
 
 void Quit() {
@@ -107,7 +136,11 @@ void OnAnimationFrame(void*) {
     if (!p.pacer.Due(emscripten_get_now())) {
         return;
     }
+    const double start = emscripten_get_now();
     p.app->RunFrameNow();
+    p.frameMs[static_cast<size_t>(p.frames % PageState::kFrameTimes)] =
+        emscripten_get_now() - start;
+    ++p.frames;
     if (Application::QuitRequested()) {
         Quit();
         return;
@@ -118,6 +151,15 @@ void OnAnimationFrame(void*) {
 }
 
 }  // namespace
+
+void SdlWebPage::ConfigureWindow(SdlAppConfig& config) {
+    const Placement place =
+        PlaceIn(webpage_viewport_width(), webpage_viewport_height(), PixelRatio());
+    config.width = place.drawWidth;
+    config.height = place.drawHeight;
+    config.resizable = false;
+    config.highDpi = false;
+}
 
 void SdlWebPage::Install(SdlApp& app) {
     PageState& p = Page();
@@ -164,6 +206,19 @@ EMSCRIPTEN_KEEPALIVE void webpage_set_hidden(int hidden) {
         p.storageChanged.store(false);
         webpage_sync_storage();
     }
+}
+
+// The game frames run so far, and how long one of them took: `back` 0 is the newest, up
+// to the last PageState::kFrameTimes (-1 beyond them).
+EMSCRIPTEN_KEEPALIVE int webpage_frames() {
+    return engine::Page().frames;
+}
+EMSCRIPTEN_KEEPALIVE double webpage_frame_ms(int back) {
+    const engine::PageState& p = engine::Page();
+    if (back < 0 || back >= p.frames || back >= engine::PageState::kFrameTimes) {
+        return -1.0;
+    }
+    return p.frameMs[static_cast<size_t>((p.frames - 1 - back) % engine::PageState::kFrameTimes)];
 }
 
 // The browser's back (history) or a phone's back button.

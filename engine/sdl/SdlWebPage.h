@@ -26,6 +26,7 @@
 namespace engine {
 
 class SdlApp;
+struct SdlAppConfig;
 
 class SdlWebPage {
   public:
@@ -34,6 +35,9 @@ class SdlWebPage {
     // The tallest drawing in pixels: the software renderer's cost grows with the area.
     static constexpr int kMaxDrawHeight = 1280;
 
+    // The window at the size the page will give the canvas, before SdlApp::Init: the
+    // game's layout is chosen by the screen's shape when its scenes load.
+    static void ConfigureWindow(SdlAppConfig& config);
     // Hooks the page's services (addresses, clipboard, language, vibration, storage);
     // call after SdlApp::Init.
     static void Install(SdlApp& app);

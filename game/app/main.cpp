@@ -60,8 +60,7 @@ int main() {
         config.letterKeys.push_back({b.letter, b.key});
     }
 #ifdef __EMSCRIPTEN__
-    config.resizable = false;  // the page sizes the canvas (SdlWebPage)
-    config.highDpi = false;
+    engine::SdlWebPage::ConfigureWindow(config);  // the page sizes the canvas
 #endif
     engine::SdlApp app;
     if (!app.Init(config)) {

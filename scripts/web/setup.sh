@@ -2,7 +2,7 @@
 # Installs what the web build needs besides the desktop's packages (scripts/setup.sh):
 # Debian's emscripten, dpkg-dev for unpacking source packages, tclsh for SQLite's
 # single-file source. Does nothing when they are all present. With "--browser" also the
-# headless browser that scripts/web/check_page.py drives.
+# headless browser that scripts/web/browser_tests.py drives.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/scripts/setup.sh"
