@@ -226,6 +226,9 @@ void Down(Vec2 pos) {
     if (s.pressNode != nullptr) {
         Send<IPointerDownHandler>(s.pressNode, [&](auto* h) { h->OnPointerDown(e); });
     }
+    if (s.dragNode != nullptr && Alive(s.dragAlive)) {
+        Send<IBeginDragHandler>(s.dragNode, [&](auto* h) { h->OnBeginDrag(e); });
+    }
 }
 
 void Up(Vec2 pos, bool cancelled) {
@@ -245,6 +248,9 @@ void Up(Vec2 pos, bool cancelled) {
     Node* clickNow = FindHandler<IPointerClickHandler>(hit);
     if (!cancelled && s.clickNode != nullptr && Alive(s.clickAlive) && clickNow == s.clickNode) {
         Send<IPointerClickHandler>(s.clickNode, [&](auto* h) { h->OnPointerClick(e); });
+    }
+    if (s.dragNode != nullptr && Alive(s.dragAlive)) {
+        Send<IEndDragHandler>(s.dragNode, [&](auto* h) { h->OnEndDrag(e); });
     }
     ExitAll(e);
     s.pressNode = s.upNode = s.clickNode = s.dragNode = nullptr;
@@ -300,6 +306,10 @@ bool Input::GetKeyDown(Key key) {
 
 bool Input::IsPointerDown() {
     return S().down;
+}
+void Input::CancelClick() {
+    S().clickNode = nullptr;
+    S().clickAlive.reset();
 }
 Vec2 Input::PointerPosition() {
     return S().position;

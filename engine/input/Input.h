@@ -2,7 +2,8 @@
 // Input as the game sees it: one pointer (mouse and touch alike), delivered to the
 // top-most raycast target under it, and the keys pressed in this frame. Down goes to the
 // handler under the finger; drag, up and click go to what was pressed, a click only when
-// released over it; exit when the finger leaves a node and at release.
+// released over it (and not cancelled by CancelClick); exit when the finger leaves a node
+// and at release. The drag handler above the pressed node also gets begin and end drag.
 //
 // Screen coordinates are pixels, origin top-left. The UI design is 1080 canvas units
 // wide; a canvas has kUnitsPerWorld units per world unit, centred on the screen, and sits
@@ -62,6 +63,9 @@ class Input {
     // Keys that went down in this frame.
     static bool GetKeyDown(Key key);
     static bool IsPointerDown();
+    // The press in progress gives no click at its release (a scroll view took the finger
+    // over); the pressed node still gets its up and exit.
+    static void CancelClick();
     static Vec2 PointerPosition();
 
     // Frame start: moves the queued keys into this frame's set and delivers the

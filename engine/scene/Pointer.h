@@ -25,6 +25,19 @@ class IDragHandler {
     virtual ~IDragHandler() = default;
     virtual void OnDrag(const PointerEvent& e) = 0;
 };
+// The press that may become a drag: sent at pointer down to the drag handler found from
+// the pressed node (the one that then gets OnDrag), with the press position.
+class IBeginDragHandler {
+  public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEvent& e) = 0;
+};
+// The end of that press (release or cancel), to the same node, after its OnPointerUp.
+class IEndDragHandler {
+  public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEvent& e) = 0;
+};
 class IPointerExitHandler {
   public:
     virtual ~IPointerExitHandler() = default;

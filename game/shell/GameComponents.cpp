@@ -3,6 +3,7 @@
 #include "assets/AudioManager.h"
 #include "board/BoardComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
 #include "services/ServicesComponents.h"
 #include "shell/GameFacade.h"
 #include "shell/Loading.h"
@@ -10,6 +11,7 @@
 
 void RegisterGameComponents() {
     engine::ComponentRegistry::RegisterEngineComponents();
+    engine::RegisterUiComponents();
     engine::ComponentRegistry::Register<GameFacade>("GameFacade");
     engine::ComponentRegistry::Register<Loading>("Loading");
     engine::ComponentRegistry::Register<AudioManager>("AudioManager");

@@ -265,6 +265,53 @@ TEST_F(InputTest, ComingBackBeforeReleaseStillClicks) {
               (Strings{"enter", "down", "exit", "drag", "enter", "drag", "up", "click", "exit"}));
 }
 
+// A list that holds buttons: the list gets the press's start and end, and once it takes
+// the finger over (CancelClick) the button under the finger clicks no more.
+class DragList : public ComponentOf<DragList>,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler {
+  public:
+    DragList() = default;
+    DragList(const DragList&) = default;
+    void OnBeginDrag(const PointerEvent&) override { Log_().push_back("list:begin"); }
+    void OnDrag(const PointerEvent&) override {
+        Log_().push_back("list:drag");
+        if (cancelOnDrag) {
+            Input::CancelClick();
+        }
+    }
+    void OnEndDrag(const PointerEvent&) override { Log_().push_back("list:end"); }
+    bool cancelOnDrag = false;
+};
+
+TEST_F(InputTest, ADragHandlerAboveTheButtonGetsTheStartAndEndAndMayCancelTheClick) {
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "the list takes the finger over" : "the list leaves it");
+        Application::ResetForTests();
+        Log_().clear();
+        Node* canvas = MakeCanvas("UICanvas", 0);
+        Node* list = canvas->CreateChild("list");
+        list->SetSizeDelta({800, 800});
+        list->AddComponent<DragList>()->cancelOnDrag = cancel;
+        Node* row = list->CreateChild("row");
+        row->SetSizeDelta({200, 200});
+        row->AddComponent<Image>();
+        row->AddComponent<Button>()->AddListener([] { Log_().push_back("row:click"); });
+        Input::PushPointer(PointerPhase::Down, Screen(0, 0));
+        Application::Frame();
+        Input::PushPointer(PointerPhase::Move, Screen(0, 30));
+        Application::Frame();
+        Input::PushPointer(PointerPhase::Up, Screen(0, 30));
+        Application::Frame();
+        EXPECT_EQ(Of("row"), cancel ? Strings{} : Strings{"click"});
+        EXPECT_EQ(Of("list"), (Strings{"begin", "drag", "end"}));
+        Log_().clear();
+        Tap(0, 0);
+        EXPECT_EQ(Of("row"), Strings{"click"}) << "the next press clicks again";
+    }
+}
+
 TEST_F(InputTest, CancelEndsThePressWithoutAClick) {
     Node* canvas = MakeCanvas("UICanvas", 0);
     MakeBox(canvas, "a", 0, 0);
