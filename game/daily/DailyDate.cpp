@@ -2,6 +2,7 @@
 
 #include "util/TextParse.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/base/Clock.h"
@@ -92,6 +93,27 @@ int32_t DailyDate::DayKey(int year, int month, int day) {
     // Computed wide: a nonsense year must not overflow.
     return static_cast<int32_t>(static_cast<int64_t>(year) * 10000 +
                                 static_cast<int64_t>(month) * 100 + day);
+}
+
+bool DailyDate::IsDayKey(int32_t key) {
+    const int year = key / 10000;
+    const int month = key / 100 % 100;
+    const int day = key % 100;
+    return year >= 1970 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= CommUtils::getDayCountByMonth(year, month);
+}
+
+int DailyDate::CalendarFirstMonth() {
+    const int32_t first = RuntimeParam::GetInstance().FirstDay();
+    if (!IsDayKey(first)) {
+        return kCalendarFirstMonth;
+    }
+    return std::min(first / 100, kCalendarFirstMonth);
+}
+
+int DailyDate::TrophyFirstYear() {
+    const int32_t first = RuntimeParam::GetInstance().FirstDay();
+    return IsDayKey(first) ? first / 10000 : CalendarFirstYear();
 }
 
 // ---- the file's text
@@ -340,14 +362,28 @@ bool DailyDate::IsMonthComplete(int year, int month) const {
 }
 
 int DailyDate::GetTrophyCount() const {
-    const int first = RuntimeParam::GetInstance().FirstDay() / 10000;
+    const int first = TrophyFirstYear();
     const int last = engine::Clock::UtcNow().year;
+    if (last < first) {
+        return 0;
+    }
+    // One pass over the records: the complete days of every month in the range. Keys are
+    // unique and a key that is no date (day 31 of a 30-day month) counts for no month, so a
+    // month is complete exactly when all its days are counted.
+    std::vector<uint8_t> completeDays(static_cast<size_t>(last - first + 1) * 12, 0);
     std::lock_guard lock(mMutex);
-    int n = 0;
-    for (int y = first; y <= last; ++y) {
-        for (int m = 1; m <= 12; ++m) {
-            n += IsMonthCompleteLocked(y, m) ? 1 : 0;
+    for (const auto& [key, item] : mDatas) {
+        const int year = key / 10000;
+        if (year < first || year > last || !IsDayKey(key) || DoneCount(item) < 3) {
+            continue;
         }
+        ++completeDays[static_cast<size_t>((year - first) * 12 + key / 100 % 100 - 1)];
+    }
+    int n = 0;
+    for (size_t i = 0; i < completeDays.size(); ++i) {
+        const int year = first + static_cast<int>(i / 12);
+        const int month = static_cast<int>(i % 12) + 1;
+        n += completeDays[i] == CommUtils::getDayCountByMonth(year, month) ? 1 : 0;
     }
     return n;
 }

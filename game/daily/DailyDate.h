@@ -35,6 +35,18 @@ class DailyDate {
 
     // year * 10000 + month * 100 + day
     static int32_t DayKey(int year, int month, int day);
+    // A real calendar date from 1970 on (no phone clock reports earlier ones).
+    static bool IsDayKey(int32_t key);
+
+    // The first month the calendar shows, year * 100 + month: the earlier of the first
+    // start's month (the player record's FirstDay) and January 2020. A FirstDay that is no
+    // date (0, or garbage from a damaged store) counts as none: January 2020.
+    static constexpr int kCalendarFirstMonth = 202001;
+    static int CalendarFirstMonth();
+    static int CalendarFirstYear() { return CalendarFirstMonth() / 100; }
+    // The year the trophy count starts at: the first start's, and the calendar's first
+    // year when FirstDay is no date (so that a bad value never makes it walk the ages).
+    static int TrophyFirstYear();
 
     // These three make the day's record (with drawn tasks) when it is missing.
     // The sum of the day's done flags.
@@ -53,7 +65,7 @@ class DailyDate {
     int GetMonthCompleteCount(int year, int month) const;
     // Every day of the month has a record with at least three tasks done.
     bool IsMonthComplete(int year, int month) const;
-    // Complete months from the first-start year to this UTC year.
+    // Complete months from the first-start year (TrophyFirstYear) to this UTC year.
     int GetTrophyCount() const;
     // Done tasks over all days.
     int GetAllCompleteCount() const;

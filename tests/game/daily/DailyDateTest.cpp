@@ -566,6 +566,53 @@ TEST_F(DailyDateTest, MonthsAndTrophiesAcrossYears) {
     EXPECT_EQ(d.GetTrophyCount(), 4);
 }
 
+// The calendar's first month and the trophy count's first year by the first start's day,
+// with the values a damaged store may hold.
+struct FirstDayCase {
+    const char* label;
+    int32_t firstDay;
+    int calendarFirstMonth;
+    int trophies;
+};
+void PrintTo(const FirstDayCase& c, std::ostream* os) {
+    *os << "FirstDay " << c.firstDay;
+}
+
+class DailyDateFirstDayTest : public DailyDateTest,
+                              public ::testing::WithParamInterface<FirstDayCase> {};
+
+TEST_P(DailyDateFirstDayTest, BoundsTheCalendarAndTheTrophyCount) {
+    const FirstDayCase& c = GetParam();
+    engine::KeyValueStore::Get().SetInt(UserData::KeyFirstDay, c.firstDay);
+    // A stored last start after today keeps the player record from writing today over a 0.
+    engine::KeyValueStore::Get().SetInt(UserData::KeyLastDay, 20991231);
+    std::string text;
+    for (auto [y, m] : {std::pair{2018, 3}, std::pair{2019, 7}, std::pair{2024, 2}}) {
+        for (int day = 1; day <= CommUtils::getDayCountByMonth(y, m); ++day) {
+            text += Line(DailyDate::DayKey(y, m, day), {1, 1, 1, 0, 0, 0});
+        }
+    }
+    WriteFile(kFile, text);
+    DailyDate& d = Open();
+    ASSERT_EQ(RuntimeParam::GetInstance().FirstDay(), c.firstDay);
+    EXPECT_EQ(DailyDate::CalendarFirstMonth(), c.calendarFirstMonth);
+    EXPECT_EQ(d.GetTrophyCount(), c.trophies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DailyDateFirstDayTest,
+    ::testing::Values(FirstDayCase{"first_start_2018", 20180607, 201806, 3},
+                      FirstDayCase{"first_start_2022", 20220105, 202001, 1},
+                      FirstDayCase{"first_start_next_year", 20250101, 202001, 0},
+                      FirstDayCase{"zero", 0, 202001, 1},
+                      FirstDayCase{"a_small_number", 5, 202001, 1},
+                      FirstDayCase{"month_13", 20231340, 202001, 1},
+                      FirstDayCase{"day_31_of_april", 20230431, 202001, 1},
+                      FirstDayCase{"negative", -20240101, 202001, 1},
+                      FirstDayCase{"before_1970", 19691231, 202001, 1},
+                      FirstDayCase{"largest", std::numeric_limits<int32_t>::max(), 202001, 1}),
+    [](const auto& p) { return std::string(p.param.label); });
+
 // ---- the writer
 
 TEST_F(DailyDateTest, ABurstOfChangesIsOneWriteAndShutdownWritesWhatIsPending) {
