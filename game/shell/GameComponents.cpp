@@ -2,6 +2,7 @@
 
 #include "assets/AudioManager.h"
 #include "board/BoardComponents.h"
+#include "daily/DailyComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 #include "services/ServicesComponents.h"
@@ -18,4 +19,5 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<BtnClickEffect>("BtnClickEffect");
     RegisterBoardComponents();
     RegisterServicesComponents();
+    RegisterDailyComponents();
 }

@@ -7,7 +7,12 @@
 #include "core/IUiBase.h"
 #include "core/LayerOps.h"
 #include "core/Seams.h"
+#include "daily/DailyChallengeInfo.h"
+#include "daily/DailyChallengeTrophy.h"
+#include "daily/DailyChallengeUI.h"
 #include "daily/DailyDate.h"
+#include "daily/DailyPlayUI.h"
+#include "daily/DailyRankUI.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "record/RuntimeParam.h"
@@ -99,11 +104,11 @@ const std::vector<UiManager::LayerRow>& UiManager::LayerTable() {
         {UIType::PropUI, false, false, nullptr},  // pauses while its power-up tutorial runs
         {UIType::SettingUI, true, false, &Make<SettingUI>},
         {UIType::InfoUI, true, false, &Make<InfoUI>},
-        {UIType::DailyPlayUI, true, false, nullptr},
-        {UIType::DailyRankUI, true, false, nullptr},
-        {UIType::DailyChallengeTrophy, true, false, nullptr},
-        {UIType::DailyChallengeInfo, true, false, nullptr},
-        {UIType::DailyChallengeUI, true, false, nullptr},
+        {UIType::DailyPlayUI, true, false, &Make<DailyPlayUI>},
+        {UIType::DailyRankUI, true, false, &Make<DailyRankUI>},
+        {UIType::DailyChallengeTrophy, true, false, &Make<DailyChallengeTrophy>},
+        {UIType::DailyChallengeInfo, true, false, &Make<DailyChallengeInfo>},
+        {UIType::DailyChallengeUI, true, false, &Make<DailyChallengeUI>},
         {UIType::ATTUI, false, false, &Make<ATTUI>},
         // Pauses, unlike the table's row: the welcome screen may come over play.
         {UIType::GDPRUI, false, true, &Make<WelcomeUI>},
