@@ -65,8 +65,11 @@ void ItemController::Update() {
     }
     if (IsItemAllIdle()) {
         // Under a covering layer a due row is kept, not raised: it could end the game
-        // under the pause dialog. It rises on the first settled frame after.
-        const bool rowDue = mCanCreateRowItems && !seams::Layers().IsPause();
+        // under the pause dialog. It rises on the first settled frame after. A daily game
+        // that has met its target takes no more rows (it cannot be lost): its result ends
+        // it.
+        const bool rowDue =
+            mCanCreateRowItems && !seams::Layers().IsPause() && !RuntimeParam::IsDailyTargetMet();
         if (mAfterFalldown) {
             mAfterFalldown = false;
             AllFalldown();

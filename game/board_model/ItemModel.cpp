@@ -170,6 +170,12 @@ void ItemModel::SaveItemData() {
     if (!RuntimeParam::GetInstance().TutorialOff()) {
         return;
     }
+    if (RuntimeParam::IsDailyTargetMet()) {
+        // A won daily game is over: were it saved, a kill would offer it again at the next
+        // start and a later overflow would mark its task a second time.
+        ClearItemData();
+        return;
+    }
     Request r;
     r.save = true;
     r.hasItems = mItems != nullptr;

@@ -100,6 +100,12 @@ class RuntimeParam {
     static inline int dailyTargetCount = 0;
     static inline int dailyTargetIndex = 0;
     static inline int dailyNowCount = 0;
+    // A daily game whose count has reached its target: it shows its result and is neither
+    // saved nor lost nor given new rows any more.
+    static bool IsDailyTargetMet() {
+        return NowGameType == GameType::DailyChallenge && dailyNowCount > 0 &&
+               dailyNowCount >= dailyTargetCount;
+    }
 
     int NowScore = 0;
     // Games that reached the end-of-game screen in this run (kept in memory only).
