@@ -388,6 +388,12 @@ int DailyDate::GetTrophyCount() const {
     return n;
 }
 
+std::optional<DailyDateItem> DailyDate::FindDay(int32_t key) const {
+    std::lock_guard lock(mMutex);
+    const DailyDateItem* item = FindLocked(key);
+    return item != nullptr ? std::optional<DailyDateItem>(*item) : std::nullopt;
+}
+
 int DailyDate::GetAllCompleteCount() const {
     std::lock_guard lock(mMutex);
     int n = 0;

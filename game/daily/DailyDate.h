@@ -69,6 +69,8 @@ class DailyDate {
     int GetTrophyCount() const;
     // Done tasks over all days.
     int GetAllCompleteCount() const;
+    // A copy of the day's record, or none: makes no record (for dumps and tests).
+    std::optional<DailyDateItem> FindDay(int32_t key) const;
 
     const std::string& LevelPath() const { return mLevelPath; }
     // The file's text as the writer would write it now.

@@ -17,6 +17,8 @@
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
 #include "core/UIType.h"
+#include "daily/DailyDate.h"
+#include "daily/DailyDateItem.h"
 #include "engine/app/SceneManager.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -185,6 +187,55 @@ engine::Vec2 ScreenCentreOf(const engine::Node* n) {
     return engine::Input::WorldToScreen({centre.x, centre.y, 0.0f});
 }
 
+namespace {
+
+// The daily challenge as a dump shows it; asks the calendar nothing that makes a record.
+nlohmann::json DailyJson() {
+    using nlohmann::json;
+    RuntimeParam& rp = RuntimeParam::GetInstance();
+    json d = {{"selectYear", RuntimeParam::selectYear},
+              {"selectMonth", RuntimeParam::selectMonth},
+              {"selectDay", RuntimeParam::selectDay},
+              {"dailyTargetIndex", RuntimeParam::dailyTargetIndex},
+              {"dailyTargetNumber", RuntimeParam::dailyTargetNumber},
+              {"dailyTargetCount", RuntimeParam::dailyTargetCount},
+              {"dailyNowCount", RuntimeParam::dailyNowCount},
+              {"DailyIsUnLock", rp.DailyIsUnLock()},
+              {"DailyStartTutorial", rp.DailyStartTutorial()},
+              {"DailyIsSecondPushChangeUI", rp.DailyIsSecondPushChangeUI()},
+              {"DailyStartCount", rp.DailyStartCount()},
+              {"DailyCompleteCount", rp.DailyCompleteCount()},
+              {"LastDailyChallengeDay", rp.LastDailyChallengeDay()},
+              {"ContinuousDailyChallengeDay", rp.ContinuousDailyChallengeDay()},
+              {"NowContinuousSuccessCount", rp.NowContinuousSuccessCount()},
+              {"BestContinuousSuccessCount", rp.BestContinuousSuccessCount()}};
+    GameFacade* f = GameFacade::GetInstance();
+    UiManager* ui = f != nullptr ? f->uiManager() : nullptr;
+    DailyDate* dd = ui != nullptr ? ui->dailyDate() : nullptr;
+    // The month the calendar shows while it is shown (none when it is not).
+    const bool shown = ui != nullptr && ui->IsLayerShow(UIType::DailyChallengeUI);
+    d["calendarMonth"] =
+        shown ? json(RuntimeParam::selectYear * 100 + RuntimeParam::selectMonth) : json(nullptr);
+    if (dd != nullptr) {
+        const auto day = dd->FindDay(DailyDate::DayKey(
+            RuntimeParam::selectYear, RuntimeParam::selectMonth, RuntimeParam::selectDay));
+        json tasks = json::array();
+        if (day) {
+            for (size_t i = 0; i < DailyDateItem::kTaskCount; ++i) {
+                tasks.push_back({{"number", day->TaskNum[i]},
+                                 {"count", day->TaskCount[i]},
+                                 {"done", day->TaskIsComplete[i]}});
+            }
+        }
+        d["selectedDayTasks"] = tasks;
+        d["allCompleteCount"] = dd->GetAllCompleteCount();
+        d["trophyCount"] = dd->GetTrophyCount();
+    }
+    return d;
+}
+
+}  // namespace
+
 std::string DumpGameJson(size_t* soundsDumped) {
     using nlohmann::json;
     json j;
@@ -227,6 +278,7 @@ std::string DumpGameJson(size_t* soundsDumped) {
                    {"dailyTargetNumber", RuntimeParam::dailyTargetNumber},
                    {"dailyTargetCount", RuntimeParam::dailyTargetCount},
                    {"dailyNowCount", RuntimeParam::dailyNowCount}};
+    j["daily"] = DailyJson();
     j["store"] = json::parse(engine::KeyValueStore::Get().DumpJson(), nullptr, false);
     if (ItemController* b = f != nullptr ? f->itemController() : nullptr) {
         json board;

@@ -382,6 +382,35 @@ bool GameHarness::TapLayer(const std::string& layerPath, std::string* why) {
     return true;
 }
 
+engine::Vec2 GameHarness::CanvasToScreenDelta(engine::Vec2 canvas) {
+    const float k = engine::Input::Viewport().pixelsPerUnit;
+    return {canvas.x * k, -canvas.y * k};
+}
+
+bool GameHarness::SwipeLayer(const std::string& layerPath, engine::Vec2 canvas, int frames,
+                             std::string* why) {
+    engine::Node* n = nullptr;
+    const UiLookup r = FindLayerNode(layerPath, &n);
+    if (r != UiLookup::Found) {
+        if (why != nullptr) {
+            *why = DescribeLookup(r, layerPath);
+        }
+        return false;
+    }
+    const engine::Vec2 from = CentreOf(n);
+    const engine::Vec2 by = CanvasToScreenDelta(canvas);
+    Press(from);
+    Step();
+    frames = std::max(1, frames);
+    for (int i = 1; i <= frames; ++i) {
+        MoveTo(from + by * (static_cast<float>(i) / static_cast<float>(frames)));
+        Step();
+    }
+    Release(from + by);
+    Step();
+    return true;
+}
+
 bool GameHarness::TapLayerIf(const std::string& layerPath) {
     return TapLayer(layerPath, nullptr);
 }

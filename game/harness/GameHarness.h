@@ -100,6 +100,13 @@ class GameHarness {
     std::string PathOf(const engine::Node* node) const;
     // The screen point a tap on that node touches: the centre of its rectangle.
     static engine::Vec2 CentreOf(const engine::Node* node);
+    // Screen pixels for a move of the finger by canvas units (y up, as in the templates).
+    static engine::Vec2 CanvasToScreenDelta(engine::Vec2 canvas);
+    // A finger down at the centre of that node, moving by `canvas` units over `frames`
+    // frames and lifted in the next (the frames are stepped); false, with the reason, when
+    // the node is not shown.
+    bool SwipeLayer(const std::string& layerPath, engine::Vec2 canvas, int frames = 12,
+                    std::string* why = nullptr);
 
     // The game asked to quit (its quit dialog, deleting the player's data). The harness
     // then does what the window does: the writers write what is pending and stop, and no

@@ -40,14 +40,14 @@ struct VerbName {
 };
 
 constexpr VerbName kVerbs[] = {
-    {"tap", SimVerb::Tap, 1, 1},         {"tapif", SimVerb::TapIf, 1, 1},
-    {"press", SimVerb::Press, 1, 1},     {"move", SimVerb::Move, 1, 1},
-    {"release", SimVerb::Release, 0, 0}, {"drag", SimVerb::Drag, 2, 3},
-    {"back", SimVerb::Back, 0, 0},       {"pause", SimVerb::Pause, 0, 0},
-    {"resume", SimVerb::Resume, 0, 0},   {"row", SimVerb::Row, 0, 0},
-    {"newgame", SimVerb::NewGame, 0, 0}, {"prop", SimVerb::Prop, 1, 1},
-    {"show", SimVerb::Show, 1, 1},       {"hide", SimVerb::Hide, 1, 1},
-    {"native", SimVerb::Native, 2, 4},
+    {"tap", SimVerb::Tap, 1, 1},     {"tapif", SimVerb::TapIf, 1, 1},
+    {"swipe", SimVerb::Swipe, 3, 3}, {"press", SimVerb::Press, 1, 1},
+    {"move", SimVerb::Move, 1, 1},   {"release", SimVerb::Release, 0, 0},
+    {"drag", SimVerb::Drag, 2, 3},   {"back", SimVerb::Back, 0, 0},
+    {"pause", SimVerb::Pause, 0, 0}, {"resume", SimVerb::Resume, 0, 0},
+    {"row", SimVerb::Row, 0, 0},     {"newgame", SimVerb::NewGame, 0, 0},
+    {"prop", SimVerb::Prop, 1, 1},   {"show", SimVerb::Show, 1, 1},
+    {"hide", SimVerb::Hide, 1, 1},   {"native", SimVerb::Native, 2, 4},
 };
 
 // What follows the first `n` words of a line and the one blank after them, as it stands
@@ -112,6 +112,41 @@ bool ParsePath(const std::string& rest, std::string* out) {
     return false;  // no closing quote
 }
 
+bool ToFloat(const std::string& s, float limit, float* out) {
+    float v = 0.0f;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || ptr != end || !(v >= -limit && v <= limit)) {
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+// A swipe's arguments: the path (the rest of the line but the two numbers at its end, in
+// double quotes when it has blanks at its ends) and the two distances.
+bool ParseSwipe(const std::string& rest, SimCommand* c) {
+    size_t e = rest.size();
+    std::string numbers[2];
+    for (int k = 1; k >= 0; --k) {
+        while (e > 0 && IsBlank(rest[e - 1])) {
+            --e;
+        }
+        size_t b = e;
+        while (b > 0 && !IsBlank(rest[b - 1])) {
+            --b;
+        }
+        if (b == e) {
+            return false;
+        }
+        numbers[k] = rest.substr(b, e - b);
+        e = b;
+    }
+    return ParsePath(rest.substr(0, e), &c->path) &&
+           ToFloat(numbers[0], SimScript::kMaxSwipe, &c->dx) &&
+           ToFloat(numbers[1], SimScript::kMaxSwipe, &c->dy);
+}
+
 }  // namespace
 
 bool SimScript::Load(const std::string& path, std::string* error) {
@@ -139,6 +174,7 @@ bool SimScript::Load(const std::string& path, std::string* error) {
 bool SimScript::Parse(const std::string& text, std::string* error) {
     mCommands.clear();
     mActive.clear();
+    mSwipeFrom.clear();
     mNext = 0;
     mLastFrame = 0;
     std::istringstream in(text);
@@ -179,6 +215,16 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
                  c.path.size() <= engine::NativeBridge::kMaxNameBytes &&
                  c.method.size() <= engine::NativeBridge::kMaxNameBytes;
             c.text = RestAfterWords(raw, 4);
+        } else if (c.verb == SimVerb::Swipe) {
+            std::string rest;
+            std::getline(words, rest);
+            c.steps = kSwipeSteps;
+            ok = ParseSwipe(rest, &c);
+            if (ok && c.LastFrame() > kMaxRunFrames) {
+                *error = AtLine(lineNo) + "the swipe would end after frame " +
+                         std::to_string(kMaxRunFrames);
+                return false;
+            }
         } else {
             std::string arg;
             while (args.size() < 4 && words >> arg) {
@@ -187,7 +233,7 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
             ok = args.size() >= known->minArgs && args.size() <= known->maxArgs;
         }
         if (!ok || c.verb == SimVerb::Tap || c.verb == SimVerb::TapIf ||
-            c.verb == SimVerb::Native) {
+            c.verb == SimVerb::Native || c.verb == SimVerb::Swipe) {
             // nothing more to read
         } else if (ok && (c.verb == SimVerb::Press || c.verb == SimVerb::Move ||
                           c.verb == SimVerb::Prop)) {
@@ -216,6 +262,9 @@ bool SimScript::Parse(const std::string& text, std::string* error) {
                         "at its ends)";
             } else if (c.verb == SimVerb::Show || c.verb == SimVerb::Hide) {
                 usage = " (" + verb + " LAYER: a UIType name such as PauseUI)";
+            } else if (c.verb == SimVerb::Swipe) {
+                usage = " (swipe LAYER/CHILD/PATH DX DY: canvas units, y up, at most " +
+                        std::to_string(static_cast<int>(kMaxSwipe)) + " either way)";
             }
             *error = AtLine(lineNo) + "bad command '" + raw + "'" + usage;
             return false;
@@ -259,7 +308,7 @@ bool SimScript::RunFrame(int frame, GameHarness& h, std::string* error) {
     mActive.clear();
     for (size_t i : mDueScratch) {
         const SimCommand& c = mCommands[i];
-        if (c.verb == SimVerb::Drag && frame < c.LastFrame()) {
+        if ((c.verb == SimVerb::Drag || c.verb == SimVerb::Swipe) && frame < c.LastFrame()) {
             mActive.push_back(i);
         }
     }
@@ -287,6 +336,27 @@ bool SimScript::RunOne(const SimCommand& c, int frame, GameHarness& h, std::stri
                                     " (covered, or not grown in yet)");
             }
             h.TapLayer(c.path);
+            break;
+        }
+        case SimVerb::Swipe: {
+            const int i = frame - c.frame;
+            if (i == 0) {
+                engine::Node* node = nullptr;
+                const auto found = h.FindLayerNode(c.path, &node);
+                if (found != GameHarness::UiLookup::Found) {
+                    *error = AtLine(c.line) + "cannot swipe " + c.path + ": " +
+                             GameHarness::DescribeLookup(found, c.path);
+                    return false;
+                }
+                // The finger stays its own way once down, whatever the list does under it.
+                mSwipeFrom[c.line] = GameHarness::CentreOf(node);
+                h.Press(mSwipeFrom[c.line]);
+            } else if (i <= c.steps) {
+                const float t = static_cast<float>(i) / static_cast<float>(c.steps);
+                h.MoveTo(mSwipeFrom[c.line] + GameHarness::CanvasToScreenDelta({c.dx, c.dy}) * t);
+            } else {
+                h.Release();
+            }
             break;
         }
         case SimVerb::Press:

@@ -4,6 +4,10 @@
 //   60   tap HomeUI/ReplayBtn         tap the centre of a node of a shown layer: the
 //                                     layer's UIType name, then the path under its root
 //   70   tapif NewGameUI/ContinueBtn  the same when that node is shown, else nothing
+//   80   swipe DailyRankUI/Bg/Scroll View 0 600
+//                                     a finger down on a shown layer's node, moving by DX
+//                                     DY canvas units (y up) over 12 frames, then lifted:
+//                                     a list scrolls (the finger up: on down the list)
 //   100  press 12                     finger down on a board cell
 //   101  move 13                      finger moves to a board cell
 //   102  release                      finger up where it is
@@ -27,15 +31,18 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/UIType.h"
+#include "engine/base/Math.h"
 
 class GameHarness;
 
 enum class SimVerb {
     Tap,
     TapIf,
+    Swipe,
     Press,
     Move,
     Release,
@@ -58,20 +65,27 @@ struct SimCommand {
     int from = 0;        // press, move, drag, prop: the cell
     int to = 0;          // drag: the cell it ends on
     int steps = 0;       // drag: frames of moving between the press and the release
-    std::string path;    // tap, tapif: the node, "LAYER/CHILD/PATH"; native: the object
+    std::string path;    // tap, tapif, swipe: the node, "LAYER/CHILD/PATH"; native: the object
     UIType layer{};      // show, hide
     std::string method;  // native: the method
     std::optional<std::string> text;  // native: the argument
+    float dx = 0.0f;                  // swipe: how far the finger moves, canvas units (y up)
+    float dy = 0.0f;
 
-    // The last frame this command acts in (a drag releases steps + 1 frames after it starts).
-    int LastFrame() const { return verb == SimVerb::Drag ? frame + steps + 1 : frame; }
+    // The last frame this command acts in (a drag or a swipe releases steps + 1 frames after
+    // it starts).
+    int LastFrame() const {
+        return verb == SimVerb::Drag || verb == SimVerb::Swipe ? frame + steps + 1 : frame;
+    }
 };
 
 class SimScript {
   public:
     // Bounds that keep a script from making the run allocate or count without end.
     static constexpr size_t kMaxBytes = 4u << 20;
-    static constexpr int kMaxDragSteps = 600;  // ten seconds of moving
+    static constexpr int kMaxDragSteps = 600;     // ten seconds of moving
+    static constexpr int kSwipeSteps = 12;        // a fifth of a second, a brisk swipe
+    static constexpr float kMaxSwipe = 10000.0f;  // canvas units either way
 
     // False with a message naming the line when the script cannot be read or does not parse.
     bool Load(const std::string& path, std::string* error);
@@ -99,5 +113,6 @@ class SimScript {
     size_t mNext = 0;             // first command not yet started
     std::vector<size_t> mActive;  // drags started and not yet released, by line
     std::vector<size_t> mDueScratch;
+    std::unordered_map<int, engine::Vec2> mSwipeFrom;  // by line: where the finger went down
     std::vector<std::string> mWarnings;
 };

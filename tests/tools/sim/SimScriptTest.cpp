@@ -66,7 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"PropWithoutCell", "12 prop\n", "bad command"},
         BadScript{"ShowOfAnUnknownLayer", "12 show PlayUI\n", "show LAYER: a UIType name"},
         BadScript{"HideWithoutLayer", "12 hide\n", "bad command"},
-        BadScript{"NativeWithoutMethod", "12 native MySdkTool\n", "bad command"}),
+        BadScript{"NativeWithoutMethod", "12 native MySdkTool\n", "bad command"},
+        BadScript{"SwipeWithoutDistances", "12 swipe DailyRankUI/Bg\n",
+                  "swipe LAYER/CHILD/PATH DX DY"},
+        BadScript{"SwipeWithOneDistance", "12 swipe DailyRankUI/Bg 300\n", "bad command"},
+        BadScript{"SwipeWithoutPath", "12 swipe 0 300\n", "bad command"},
+        BadScript{"SwipeFarBeyondTheScreen", "12 swipe DailyRankUI/Bg 0 1e9\n", "bad command"},
+        BadScript{"SwipeByNotANumber", "12 swipe DailyRankUI/Bg 0 nan\n", "bad command"},
+        BadScript{"SwipeEndingPastTheLastFrame", "999999999 swipe DailyRankUI 0 10\n",
+                  "would end after"}),
     [](const ::testing::TestParamInfo<BadScript>& i) { return std::string(i.param.name); });
 
 TEST(SimScript, CommandsRunInFrameOrderAndLineOrderWithinAFrame) {
@@ -125,6 +133,26 @@ TEST(SimScript, NativeAnswersKeepTheirTextAsItStands) {
     EXPECT_EQ(c[1].text, std::optional<std::string>(" DeletePlayerData?x y"))
         << "only the one blank after the method goes";
     EXPECT_FALSE(c[2].text.has_value()) << "no text: no argument";
+}
+
+TEST(SimScript, ASwipesPathIsAllButItsTwoDistancesAndItLastsTwelveFramesOfMoving) {
+    SimScript s;
+    std::string error;
+    ASSERT_TRUE(
+        s.Parse("10 swipe DailyRankUI/Bg/Scroll View 0 600\n"
+                "40 swipe \"GameUI/Rect/DailyTarget/NowCount \" -12.5 -3\n",
+                &error))
+        << error;
+    const auto& c = s.Commands();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].verb, SimVerb::Swipe);
+    EXPECT_EQ(c[0].path, "DailyRankUI/Bg/Scroll View") << "a blank inside the path stays";
+    EXPECT_EQ(c[0].dx, 0.0f);
+    EXPECT_EQ(c[0].dy, 600.0f);
+    EXPECT_EQ(c[0].LastFrame(), 10 + SimScript::kSwipeSteps + 1);
+    EXPECT_EQ(c[1].path, "GameUI/Rect/DailyTarget/NowCount ");
+    EXPECT_EQ(c[1].dx, -12.5f);
+    EXPECT_EQ(c[1].dy, -3.0f);
 }
 
 TEST(SimScript, TellsWhichCommandAShorterRunCutsOff) {
