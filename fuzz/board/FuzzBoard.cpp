@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = SafeFile::DecodeUtf8(bytes);
     Check(SafeFile::DecodeUtf8(text) == text);  // the decoded text is valid UTF-8
 
-    ItemModel::FileContent c = ItemModel::ParseRecord(text, 2031);
+    ItemModel::FileContent c = ItemModel::ParseRecord(text, 2031, 2020);
     size_t commas = 0;
     for (char ch : text) {
         commas += ch == ',' ? 1 : 0;
@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ItemModel::ParseIntOrZero(c.record.scoreData);
     if (c.fieldCount >= 11) {
         const ItemModel::DailyValues& d = c.record.daily;
-        Check(d.selectYear > 2020 && d.selectMonth >= 1 && d.selectMonth <= 12 &&
+        Check(d.selectYear >= 2020 && d.selectMonth >= 1 && d.selectMonth <= 12 &&
               d.selectDay >= 1 && d.selectDay <= 31);
         // Fields 0 to 2 hold no comma, so a whole record reads back as itself.
         ItemModel::FileContent again =
-            ItemModel::ParseRecord(ItemModel::FormatRecord(c.record), 2031);
+            ItemModel::ParseRecord(ItemModel::FormatRecord(c.record), 2031, 2020);
         Check(again.fieldCount == 11 && again.record == c.record);
     }
 

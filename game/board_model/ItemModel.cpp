@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "board/Item.h"
+#include "daily/DailyDate.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
@@ -91,7 +92,8 @@ void ItemModel::ReadFileData() {
         engine::Log::Error("ReadFileData faild:" + error);
         return;
     }
-    FileContent content = ParseRecord(SafeFile::DecodeUtf8(bytes), engine::Clock::UtcNow().year);
+    FileContent content = ParseRecord(SafeFile::DecodeUtf8(bytes), engine::Clock::UtcNow().year,
+                                      DailyDate::CalendarFirstYear());
     const Record& r = content.record;
     std::lock_guard lock(mMutex);
     if (content.fieldCount >= 3) {
@@ -116,7 +118,8 @@ void ItemModel::ReadFileData() {
     }
 }
 
-ItemModel::FileContent ItemModel::ParseRecord(std::string_view text, int32_t utcYear) {
+ItemModel::FileContent ItemModel::ParseRecord(std::string_view text, int32_t utcYear,
+                                              int32_t firstYear) {
     FileContent out;
     std::vector<std::string_view> f = textutil::Split(text, ',');
     out.fieldCount = f.size();
@@ -137,7 +140,9 @@ ItemModel::FileContent ItemModel::ParseRecord(std::string_view text, int32_t utc
     }
     if (f.size() >= 11) {
         int32_t year = ParseIntOrZero(f[8]);
-        r.daily.selectYear = year <= 2020 ? utcYear : year;
+        // Only a year the calendar cannot show is replaced: a continued game of a day of 2020
+        // (which the calendar reaches) marks that day, not the same date in this year.
+        r.daily.selectYear = year < firstYear ? utcYear : year;
         r.daily.selectMonth = std::clamp(ParseIntOrZero(f[9]), 1, 12);
         r.daily.selectDay = std::clamp(ParseIntOrZero(f[10]), 1, 31);
     }

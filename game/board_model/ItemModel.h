@@ -123,9 +123,10 @@ class ItemModel : public IItemModel {
     static std::string BuildConnectText(const std::vector<PieceRecord>& pieces);
     // The file's text: "{0},{1},...,{10}".
     static std::string FormatRecord(const Record& record);
-    // Reads a file's text by the field-count rules; a year of 2020 or less becomes
-    // `utcYear`, the month is clamped to 1..12 and the day to 1..31.
-    static FileContent ParseRecord(std::string_view text, int32_t utcYear);
+    // Reads a file's text by the field-count rules; a year before `firstYear` (the
+    // calendar's first year) becomes `utcYear`, the month is clamped to 1..12 and the day
+    // to 1..31.
+    static FileContent ParseRecord(std::string_view text, int32_t utcYear, int32_t firstYear);
     // Whether a pieces text describes a board: every "|" entry holds a "_".
     static bool HasBoard(std::string_view itemData);
     // A decimal integer (surrounding white space and a sign allowed), or 0.

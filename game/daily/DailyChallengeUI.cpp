@@ -86,10 +86,21 @@ void DailyChallengeUI::CreateObject() {
     NeedComponent<engine::Text>("down/Unsolved/Text");
     if (mMiddle != nullptr) {
         mDailyItems.clear();
+        mCellParts.clear();
         for (int d = 1; d <= kDayCells; ++d) {
             engine::Node* cell = engine::Instantiate(mTemplateDailyItem.get(), mMiddle);
-            if (cell == nullptr || cell->Find("Text") == nullptr || cell->Find("bg") == nullptr ||
-                cell->Find("medal") == nullptr || cell->GetComponent<engine::Button>() == nullptr) {
+            engine::Node* text = cell != nullptr ? cell->Find("Text") : nullptr;
+            CellParts parts;
+            parts.text = text != nullptr ? text->GetComponent<engine::Text>() : nullptr;
+            parts.bg = cell != nullptr ? cell->Find("bg") : nullptr;
+            parts.face = parts.bg != nullptr ? parts.bg->GetComponent<engine::Image>() : nullptr;
+            parts.medal = cell != nullptr ? cell->Find("medal") : nullptr;
+            parts.medalImg =
+                parts.medal != nullptr ? parts.medal->GetComponent<engine::Image>() : nullptr;
+            engine::Button* button =
+                cell != nullptr ? cell->GetComponent<engine::Button>() : nullptr;
+            if (cell == nullptr || parts.text == nullptr || parts.bg == nullptr ||
+                parts.medal == nullptr || button == nullptr) {
                 engine::Log::Error("CreateObject: template DailyChallengeItem lacks its parts");
                 Need("middle/" + std::to_string(d));  // marks the layer as not made
                 break;
@@ -100,9 +111,9 @@ void DailyChallengeUI::CreateObject() {
             cell->SetAnchoredPosition(
                 {(static_cast<float>(i % kColumns) - (kColumns - 1) / 2.0f) * kCellStep,
                  -(static_cast<float>(i / kColumns) + 0.5f) * kCellStep});
-            cell->GetComponent<engine::Button>()->AddListener(
-                [this, cell] { DailyItemClick(cell); });
+            button->AddListener([this, cell] { DailyItemClick(cell); });
             mDailyItems.push_back(cell);
+            mCellParts.push_back(parts);
         }
     }
     mActionTransforms.clear();
@@ -113,6 +124,7 @@ void DailyChallengeUI::CreateObject() {
         mTrophyLight->SetActive(false);
     } else {
         mDailyItems.clear();
+        mCellParts.clear();
     }
 }
 
@@ -225,11 +237,10 @@ void DailyChallengeUI::RefreshMonthItem(int year, int month) {
     RuntimeParam::selectMonth = month;
     SetMonthTitle();
     const int days = CommUtils::getDayCountByMonth(year, month);
-    for (int d = 1; d <= kDayCells; ++d) {
-        engine::Node* cell = DayCell(d);
-        cell->SetActive(d <= days);
+    for (int d = 1; d <= static_cast<int>(mDailyItems.size()); ++d) {
+        mDailyItems[static_cast<size_t>(d - 1)]->SetActive(d <= days);
         if (d <= days) {
-            cell->Find("Text")->GetComponent<engine::Text>()->text = std::to_string(d);
+            mCellParts[static_cast<size_t>(d - 1)].text->text = std::to_string(d);
         }
     }
     mTrophyImg->SetSpriteByName("trophy" + std::to_string(month));
@@ -256,36 +267,35 @@ void DailyChallengeUI::RefreshMonthItem(int year, int month) {
     const engine::DateTime today = engine::Clock::UtcNow();
     const bool thisMonth = year == today.year && month == today.month;
     RuntimeParam::selectDay = thisMonth ? today.day : 1;
-    for (int d = 1; d <= days; ++d) {
-        engine::Node* cell = DayCell(d);
-        engine::Node* bg = cell->Find("bg");
-        bg->SetActive(true);
-        cell->Find("Text")->GetComponent<engine::Text>()->color = engine::Color{1, 1, 1, 1};
+    const int shownDays = std::min(days, static_cast<int>(mCellParts.size()));
+    for (int d = 1; d <= shownDays; ++d) {
+        const CellParts& cell = mCellParts[static_cast<size_t>(d - 1)];
+        cell.bg->SetActive(true);
+        cell.text->color = engine::Color{1, 1, 1, 1};
         const int done = dd != nullptr ? dd->GetDailyCompleteCount(year, month, d) : 0;
         ShowMedal(cell, done);
         // The kit's cell faces: complete days green, today with a gold rim.
-        if (auto* face = bg->GetComponent<engine::Image>()) {
+        if (cell.face != nullptr) {
             const char* sprite = done >= 3                     ? "img_day_done"
                                  : thisMonth && d == today.day ? "img_day_today"
                                                                : "img_day";
-            if (face->SpriteName() != sprite) {
-                face->SetSpriteByName(sprite);
+            if (cell.face->SpriteName() != sprite) {
+                cell.face->SetSpriteByName(sprite);
             }
         }
     }
 }
 
-void DailyChallengeUI::ShowMedal(engine::Node* cell, int done) {
-    engine::Node* medal = cell->Find("medal");
+void DailyChallengeUI::ShowMedal(const CellParts& cell, int done) {
     if (done <= 0) {
-        medal->SetActive(false);
+        cell.medal->SetActive(false);
         return;
     }
-    medal->SetActive(true);
-    if (auto* img = medal->GetComponent<engine::Image>()) {
+    cell.medal->SetActive(true);
+    if (cell.medalImg != nullptr) {
         const char* sprite = done == 1 ? "img_Medal3" : done == 2 ? "img_Medal2" : "img_Medal";
-        if (img->SpriteName() != sprite) {
-            img->SetSpriteByName(sprite);
+        if (cell.medalImg->SpriteName() != sprite) {
+            cell.medalImg->SetSpriteByName(sprite);
         }
     }
 }

@@ -54,7 +54,15 @@ class DailyChallengeUI : public IUiBase, public DailyChallengeUIOps {
     engine::Node* DayCell(int day) const;
 
   private:
-    void ShowMedal(engine::Node* cell, int done);
+    // A day cell's parts, found once when it is made.
+    struct CellParts {
+        engine::Text* text = nullptr;
+        engine::Node* bg = nullptr;
+        engine::Image* face = nullptr;  // bg's image, if it has one
+        engine::Node* medal = nullptr;
+        engine::Image* medalImg = nullptr;
+    };
+    static void ShowMedal(const CellParts& cell, int done);
     void SetMonthTitle();
     void StopTrophyLight();
     void StopHand();
@@ -72,6 +80,7 @@ class DailyChallengeUI : public IUiBase, public DailyChallengeUIOps {
     engine::Node* mSelect = nullptr;
     engine::Node* mDailyStar = nullptr;
     std::vector<engine::Node*> mDailyItems;
+    std::vector<CellParts> mCellParts;  // index = day - 1, as mDailyItems
     engine::Image* mTrophyImg = nullptr;
     engine::Text* mTrophyTxt = nullptr;
     engine::Node* mTrophyLight = nullptr;

@@ -222,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct DateCase {
     const char* name;
     const char* stored;  // fields 8..10
+    int32_t firstYear;   // the calendar's first year
     int32_t year, month, day;
 };
 void PrintTo(const DateCase& c, std::ostream* os) {
@@ -233,7 +234,7 @@ class ItemModelDateTest : public ::testing::TestWithParam<DateCase> {};
 TEST_P(ItemModelDateTest, CorrectsTheStoredDate) {
     const DateCase& c = GetParam();
     std::string text = std::string("0_3,,0,1,20,5,2,1,") + c.stored;
-    ItemModel::FileContent got = ItemModel::ParseRecord(text, 2031);
+    ItemModel::FileContent got = ItemModel::ParseRecord(text, 2031, c.firstYear);
     ASSERT_EQ(got.fieldCount, 11u);
     EXPECT_EQ(got.record.daily.selectYear, c.year);
     EXPECT_EQ(got.record.daily.selectMonth, c.month);
@@ -242,15 +243,20 @@ TEST_P(ItemModelDateTest, CorrectsTheStoredDate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, ItemModelDateTest,
-    ::testing::Values(DateCase{"Kept", "2021,12,31", 2021, 12, 31},
-                      DateCase{"Year2020IsThisYear", "2020,6,15", 2031, 6, 15},
-                      DateCase{"OldYearIsThisYear", "1999,6,15", 2031, 6, 15},
-                      DateCase{"MonthZeroIsJanuary", "2024,0,15", 2024, 1, 15},
-                      DateCase{"Month13IsDecember", "2024,13,15", 2024, 12, 15},
-                      DateCase{"DayZeroIsFirst", "2024,2,0", 2024, 2, 1},
-                      DateCase{"Day40Is31", "2024,2,40", 2024, 2, 31},
-                      DateCase{"NegativesClamped", "-3,-4,-5", 2031, 1, 1},
-                      DateCase{"UnparsableYearIsThisYear", "soon,3,5", 2031, 3, 5}),
+    ::testing::Values(DateCase{"Kept", "2021,12,31", 2020, 2021, 12, 31},
+                      // The calendar reaches 2020: its days keep their year (and a leap
+                      // day stays a day that exists).
+                      DateCase{"Year2020IsKept", "2020,2,29", 2020, 2020, 2, 29},
+                      DateCase{"YearBeforeTheCalendarIsThisYear", "2019,6,15", 2020, 2031, 6, 15},
+                      DateCase{"EarlierFirstStartKeepsItsYear", "2018,6,15", 2018, 2018, 6, 15},
+                      DateCase{"YearBeforeAnEarlierFirstStart", "2017,6,15", 2018, 2031, 6, 15},
+                      DateCase{"OldYearIsThisYear", "1999,6,15", 2020, 2031, 6, 15},
+                      DateCase{"MonthZeroIsJanuary", "2024,0,15", 2020, 2024, 1, 15},
+                      DateCase{"Month13IsDecember", "2024,13,15", 2020, 2024, 12, 15},
+                      DateCase{"DayZeroIsFirst", "2024,2,0", 2020, 2024, 2, 1},
+                      DateCase{"Day40Is31", "2024,2,40", 2020, 2024, 2, 31},
+                      DateCase{"NegativesClamped", "-3,-4,-5", 2020, 2031, 1, 1},
+                      DateCase{"UnparsableYearIsThisYear", "soon,3,5", 2020, 2031, 3, 5}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(ItemModelTest, OldYearTakesTheYearOfTheUtcClock) {
@@ -259,6 +265,14 @@ TEST_F(ItemModelTest, OldYearTakesTheYearOfTheUtcClock) {
     EXPECT_EQ(RuntimeParam::selectYear, kYear);
     EXPECT_EQ(RuntimeParam::selectMonth, 12);
     EXPECT_EQ(RuntimeParam::selectDay, 1);
+}
+
+TEST_F(ItemModelTest, AContinuedGameOfADayOf2020KeepsItsDate) {
+    WriteFile(kFile, "0_3,,0,1,20,5,2,1,2020,2,29");
+    (void)Model();
+    EXPECT_EQ(RuntimeParam::selectYear, 2020);
+    EXPECT_EQ(RuntimeParam::selectMonth, 2);
+    EXPECT_EQ(RuntimeParam::selectDay, 29);
 }
 
 // ---- requests
@@ -562,7 +576,7 @@ TEST(ItemModelText, RecordFormatRoundTrips) {
     ItemModel::Record r{"0_3|1_3", "0_1", "250", 1, {20, 4, 0, 2, 2024, 2, 29}};
     const std::string text = ItemModel::FormatRecord(r);
     EXPECT_EQ(text, "0_3|1_3,0_1,250,1,20,4,0,2,2024,2,29");
-    ItemModel::FileContent back = ItemModel::ParseRecord(text, 2031);
+    ItemModel::FileContent back = ItemModel::ParseRecord(text, 2031, 2020);
     EXPECT_EQ(back.fieldCount, 11u);
     EXPECT_EQ(back.record, r);
 }
