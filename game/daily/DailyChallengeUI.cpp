@@ -193,6 +193,11 @@ void DailyChallengeUI::AfterShow() {
 void DailyChallengeUI::AfterHide() {
     IUiBase::AfterHide();
     StopTrophyLight();
+    // Hidden while its introduction runs (by the game, not the back key): the introduction
+    // is over, and the back key closes the calendar again.
+    mStartTutorial = false;
+    StopHand();
+    EndIntroduction();
 }
 
 void DailyChallengeUI::Update() {
@@ -306,9 +311,12 @@ void DailyChallengeUI::RefreshDayItem(int day) {
     }
     day = std::clamp(day, 1, kDayCells);
     // Checked against the month itself: a cell of a shorter month keeps its "bg" active, so
-    // day 31 of a damaged saved board would pass a test of the cell.
-    if (day > CommUtils::getDayCountByMonth(RuntimeParam::selectYear, RuntimeParam::selectMonth)) {
-        return;
+    // day 31 of a damaged saved board would pass a test of the cell. Such a day leaves the
+    // selection where the month put it, and the title, bar and count show that day.
+    const int days =
+        CommUtils::getDayCountByMonth(RuntimeParam::selectYear, RuntimeParam::selectMonth);
+    if (day > days) {
+        day = std::clamp(RuntimeParam::selectDay, 1, days);
     }
     RuntimeParam::selectDay = day;
     SetMonthTitle();

@@ -93,6 +93,16 @@ const ScreenDriver::Rule* ScreenDriver::RuleFor(UIType type) {
           {"SettingUI/ShakeBtn", 10, 0}}},
         {UIType::QuitUI, {{"QuitUI/ContinueBtn", 1, 1}}},
         {UIType::InfoUI, {{"InfoUI/OKBtn", 1, 1}}},
+        // The calendar's first visit waits for its start button (the task sheet opens);
+        // otherwise the bot looks around a little and closes it.
+        {UIType::DailyChallengeUI,
+         {{"DailyChallengeUI/down/StartBtn", 0, 0, "DailyChallengeUI/Tutorial"},
+          {"DailyChallengeUI/CloseBtn", 80, 1},
+          {"DailyChallengeUI/month/leftBtn", 10, 0},
+          {"DailyChallengeUI/middle/1", 10, 0}}},
+        {UIType::DailyPlayUI, {{"DailyPlayUI/CloseBtn", 1, 1}}},
+        // Its introduction flies away by itself.
+        {UIType::DailyChallengeTrophy, {{nullptr, 1, 1}}},
         {UIType::InternetOffUI,
          {{"InternetOffUI/CloseBtn", 90, 1}, {"InternetOffUI/SetBtn", 10, 0}}},
     };

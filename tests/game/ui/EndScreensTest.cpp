@@ -50,6 +50,8 @@ RuntimeParam& Rp() {
 
 constexpr const char* kUnlocked = "aailyCdasdasdadgsdgldfedfgndfggefasgsfhdhdh";
 constexpr const char* kUnlockDue = "aailyCdasdfghdfadfglldfedfgsadasdsafhdhdh";
+// The calendar's first visit seen: it opens without its introduction.
+constexpr const char* kCalendarSeen = "masdDafdsagdfidfgldfgyIdfgsSdfg";
 constexpr const char* kRevivesLeft = "mqweqweqowqweontqweinueqwouqwent";
 
 // A board of 42 pieces without an equal pair next to each other: the next row ends it.
@@ -119,6 +121,14 @@ class EndScreens : public ::testing::Test {
         const bool found = mHarness->TapNode("UICanvas/" + layerAndPath);
         mHarness->Step();
         return found;
+    }
+    // The calendar the daily button opened, closed by its own close button.
+    void CloseCalendar() {
+        ASSERT_TRUE(Shown(UIType::DailyChallengeUI)) << "the daily button opens the calendar";
+        ASSERT_TRUE(mHarness->StepUntil(
+            [this] { return mHarness->CanTap("DailyChallengeUI/CloseBtn"); }, 120));
+        ASSERT_TRUE(Tap("DailyChallengeUI/CloseBtn"));
+        ASSERT_FALSE(Shown(UIType::DailyChallengeUI));
     }
     engine::Node* NodeAt(const std::string& layerAndPath) {
         return engine::World::Get().Find("UICanvas/" + layerAndPath);
@@ -274,9 +284,9 @@ class DailyUnlock : public EndScreens, public ::testing::WithParamInterface<Unlo
     // The screen shown with the unlock due (the end screen after a lost game).
     void ShowWithUnlockDue() {
         if (GetParam().screen == UIType::HomeUI) {
-            Boot({{kUnlocked, "1"}, {kUnlockDue, "1"}, {"rate", "1"}});
+            Boot({{kUnlocked, "1"}, {kUnlockDue, "1"}, {"rate", "1"}, {kCalendarSeen, "1"}});
         } else {
-            Boot({{"rate", "1"}});
+            Boot({{"rate", "1"}, {kCalendarSeen, "1"}});
             Play();
             // The first 20 of this game unlocks the mode.
             Rp().SetDailyIsUnLock(true);
@@ -358,6 +368,7 @@ TEST_P(DailyUnlock, ClosesInOnTheButtonOpensThePadlockAndWaitsForItsPress) {
     EXPECT_FALSE(ActiveAt(Path("DailyTutorial/Hand")));
     EXPECT_FALSE(ActiveAt(Path("DailyTutorial")));
     EXPECT_TRUE(Layer()->CanClick());
+    CloseCalendar();
     ASSERT_TRUE(Tap(OtherButton()));
     EXPECT_FALSE(Shown(c.screen)) << "play or replay works again";
     EXPECT_EQ(State(), GameStateType::Replay);
@@ -403,10 +414,11 @@ INSTANTIATE_TEST_SUITE_P(Rule, DailyCover,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EndScreens, UnlockOnTheHomeScreenLeavesNoLockOnTheEndScreen) {
-    Boot({{kUnlocked, "1"}, {kUnlockDue, "1"}, {"rate", "1"}});
+    Boot({{kUnlocked, "1"}, {kUnlockDue, "1"}, {"rate", "1"}, {kCalendarSeen, "1"}});
     ASSERT_TRUE(Home()->IsDailyUnlockRunning());
     ASSERT_TRUE(H().StepUntil([this] { return Home()->IsDailyHandLooping(); }, 200));
     ASSERT_TRUE(Tap("HomeUI/DailyChangeBtn"));
+    CloseCalendar();
     Play();
     ASSERT_TRUE(LoseGame());
     EXPECT_FALSE(ActiveAt("OverUI/DailyChangeBtn/Mask"));
@@ -557,12 +569,14 @@ TEST_F(EndScreens, TheFirstFinishedGameSendsTheTutorialsLastStep) {
 
 // An earlier show's last step must not ask for a rating over the next game.
 TEST_F(EndScreens, AnEndAnimationCutShortDoesNotAskForARatingLater) {
-    Boot({{kUnlocked, "1"}, {"best", "100000"}});  // game 1: a rating would be due
+    // Game 1: a rating would be due.
+    Boot({{kUnlocked, "1"}, {"best", "100000"}, {kCalendarSeen, "1"}});
     Play();
     ASSERT_TRUE(LoseGame());
     H().Step(45);  // the daily button has grown in; the rest is still coming
     ASSERT_TRUE(Tap("OverUI/DailyChangeBtn")) << "not gated: it opens the buttons";
     ASSERT_TRUE(Over()->CanClick());
+    CloseCalendar();
     ASSERT_TRUE(Tap("OverUI/ReplayBtn"));
     ASSERT_FALSE(Shown(UIType::OverUI));
     ASSERT_EQ(State(), GameStateType::Replay);
