@@ -103,7 +103,10 @@ void ScrollMain::ShowMedal(engine::Image* medal, int rank, Medals& sprites) {
     if (!sprite) {
         sprite = seams::Assets().LoadAsset<engine::Sprite>(kNames[rank - 1]);
     }
-    medal->SetSprite(sprite);
+    // A reused row often shows the same medal again: setting it would copy its name.
+    if (medal->SpriteName() != kNames[rank - 1]) {
+        medal->SetSprite(sprite);
+    }
     medal->GetNode()->SetActive(true);
 }
 
