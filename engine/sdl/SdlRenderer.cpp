@@ -307,6 +307,25 @@ bool SdlRenderer::CopyQuad(const DrawVertex* q[4], const DrawBatch& b, SDL_Textu
         ++mStats.copies;
         return true;
     }
+    if (upright && b.source == TextureSource::Asset && b.texture &&
+        mTextures->Get(b.texture).white) {
+        // A plain white picture tinted by its colour (the screens' backdrops) is a fill of
+        // that colour: SDL's software renderer blends a fill several times faster than a
+        // tinted copy. Edges rounded as a copy's are.
+        const float x0 = std::floor(tl.x + 0.5f);
+        const float y0 = std::floor(tl.y + 0.5f);
+        const float x1 = std::floor(tl.x + w + 0.5f);
+        const float y1 = std::floor(tl.y + h + 0.5f);
+        if (x1 > x0 && y1 > y0) {
+            const bool solid = tl.a == 255 && blend == BlendMode::Alpha;
+            SDL_SetRenderDrawBlendMode(mRenderer, solid ? SDL_BLENDMODE_NONE : SdlBlend(blend));
+            SDL_SetRenderDrawColor(mRenderer, tl.r, tl.g, tl.b, tl.a);
+            SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderFillRectF(mRenderer, &dst);
+            ++mStats.copies;
+        }
+        return true;
+    }
     if (tl.u != bl.u || tr.u != br.u || tl.v != tr.v || bl.v != br.v || tl.u >= tr.u ||
         tl.v >= bl.v) {
         return false;

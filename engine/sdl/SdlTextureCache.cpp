@@ -98,6 +98,8 @@ SdlTextureCache::Entry& SdlTextureCache::Find(const std::shared_ptr<Texture2D>& 
             break;
         }
     }
+    e.white = e.opaque && !pixels->empty() &&
+              std::all_of(pixels->begin(), pixels->end(), [](uint8_t c) { return c == 255; });
     e.texture = MakeTexture(mRenderer, w, h, pixels->data());
     if (e.texture == nullptr) {
         Log::Error("Texture upload failed: " + t.Name() + ": " + SDL_GetError());

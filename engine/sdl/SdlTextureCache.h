@@ -33,6 +33,7 @@ class SdlTextureCache {
         int width = 0;
         int height = 0;
         bool opaque = false;  // no pixel below full alpha: may be copied without blending
+        bool white = false;   // every pixel opaque white: a tinted copy of it is a fill
         std::weak_ptr<Texture2D> owner;
         std::vector<ScaledCopy> scaled;
     };

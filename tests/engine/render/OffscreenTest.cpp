@@ -370,6 +370,36 @@ TEST_F(OffscreenTest, MaterialsFillsAndParticles) {
     EXPECT_LT(rim.r, centre.r);
 }
 
+// A plain white picture tinted by its colour (the screens' backdrops) draws as that
+// colour, blended once; two that share an edge at a fraction of a pixel meet without a gap
+// or a doubly blended seam, as copies of other pictures do.
+TEST_F(OffscreenTest, TintedWhitePicturesDrawAsTheirColourAndMeetWithoutASeam) {
+    auto white =
+        SpriteOf(MakeTexture(8, 8, [](int, int) { return Color::FromBytes(255, 255, 255); }));
+    const Color veil = Color::FromBytes(200, 100, 40, 128);
+    // Canvas units -200.3 .. -0.3 and -0.3 .. 199.7: screen x 169.85 .. 269.85 .. 369.85.
+    for (float x : {-100.3f, 99.7f}) {
+        Image* half = Add("Veil", {x, 300}, {200, 100})->AddComponent<Image>();
+        half->SetSprite(white);
+        half->color = veil;
+    }
+    Image* solid = Add("Solid", {0, -300}, {200, 100})->AddComponent<Image>();
+    solid->SetSprite(white);
+    solid->color = Color::FromBytes(10, 200, 90);
+
+    auto pic = Shoot("tinted_white");
+    ASSERT_TRUE(pic->Ok());
+    const auto mix = [](int c, int bg) { return (c * 128 + bg * 127) / 255; };
+    const Rgb blended{mix(200, kBackground.r), mix(100, kBackground.g), mix(40, kBackground.b)};
+    const int y = 480 - 150;  // the veils' middle row
+    for (int x : {175, 268, 269, 270, 271, 365}) {
+        EXPECT_PIXEL(*pic, x, y, blended, 3);
+    }
+    EXPECT_PIXEL(*pic, 168, y, kBackground, 2);
+    EXPECT_PIXEL(*pic, 371, y, kBackground, 2);
+    EXPECT_PIXEL(*pic, 270, 480 + 150, (Rgb{10, 200, 90}), 1);
+}
+
 TEST_F(OffscreenTest, ARichTextShowsItsLinksInTheirColourUnderlinedWhereTheirBoxesAre) {
     // White on the dark background, one word in pure blue and underlined by its link.
     Text* t = AddText("Sentence", "", {0, 0}, {1000, 300}, 60, Color::FromBytes(255, 255, 255));
