@@ -1,7 +1,6 @@
 // Plonkit: the game in a window, or in a browser page (the web build). No command line:
 // everything comes from the build and the player's data folder.
 #include "assets/GameFonts.h"
-#include "core/DebugKeys.h"
 #include "engine/app/Application.h"
 #include "engine/app/SceneManager.h"
 #include "engine/base/Log.h"
@@ -56,9 +55,6 @@ int main() {
     engine::SdlAppConfig config;
     config.title = kTitle;
     config.fonts = GameFonts::Default();
-    for (const auto& b : debug_keys::kBindings) {
-        config.letterKeys.push_back({b.letter, b.key});
-    }
 #ifdef __EMSCRIPTEN__
     engine::SdlWebPage::ConfigureWindow(config);  // the page sizes the canvas
 #endif

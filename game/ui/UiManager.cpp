@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/DebugKeys.h"
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
 #include "core/LayerOps.h"
@@ -223,15 +222,6 @@ void UiManager::Update() {
         } else if (!IsLayerShow(UIType::ContinueUI)) {
             ShowLayer(UIType::QuitUI);
         }
-    }
-    // While no home screen is registered, N starts a new normal game and marks the
-    // tutorial finished.
-    if (!rp.IsLoading && engine::Input::GetKeyDown(debug_keys::NewGame) &&
-        GetLayer(UIType::HomeUI) == nullptr) {
-        rp.SetTutorialOff(true);
-        RuntimeParam::NowGameType = GameType::Normal;
-        rp.NowDifficult = 0;
-        seams::Flow().SetState(GameStateType::Replay);
     }
     if (mCanShowProtocolUI && rp.IsGetGDPRCallBack && rp.IsAttCanCallGDPR) {
         mCanShowProtocolUI = false;

@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "core/DebugKeys.h"
 #include "core/IUiBase.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "flow/GameStateManager.h"
@@ -233,14 +231,6 @@ bool ScreenDriver::Act() {
     }
     const GameStateType state = f->gameStateManager()->CurrentState();
     if (!top) {
-        // A build without a home screen starts its games with the desktop's N key.
-        const bool homeless = (state == GameStateType::Gohome || state == GameStateType::Over) &&
-                              Ui()->GetLayer(UIType::HomeUI) == nullptr;
-        if (homeless && ++mHomeKeyFrames > 90) {
-            mHomeKeyFrames = 0;
-            engine::Input::PushKey(debug_keys::NewGame);
-            Count("N key");
-        }
         // Between games no screen may be up for a moment (the greying of a lost board).
         const bool playing = IsPlayState(state);
         NoteStuck(!playing, std::string("the flow is in ") + GameStateTypeName(state) +

@@ -69,7 +69,6 @@ class ScreenDriver {
     int mCoolDown = 0;                // frames until it may tap again
     int mBackgroundFrames = 0;        // frames left away from the game
     int mAdCloseAt = -1;              // frame at which it closes a rewarded video; 0: never
-    int mHomeKeyFrames = 0;           // frames at home without a home screen
     int mStuck = 0;
     int mLongestStuck = 0;
     std::string mStuckWhat;

@@ -7,10 +7,8 @@
 #include <sstream>
 
 #include "SimOptions.h"
-#include "core/DebugKeys.h"
 #include "core/PropType.h"
 #include "engine/bridge/NativeBridge.h"
-#include "engine/input/Input.h"
 #include "harness/GameHarness.h"
 #include "shell/GameFacade.h"
 #include "ui/UiManager.h"
@@ -40,14 +38,14 @@ struct VerbName {
 };
 
 constexpr VerbName kVerbs[] = {
-    {"tap", SimVerb::Tap, 1, 1},     {"tapif", SimVerb::TapIf, 1, 1},
-    {"swipe", SimVerb::Swipe, 3, 3}, {"press", SimVerb::Press, 1, 1},
-    {"move", SimVerb::Move, 1, 1},   {"release", SimVerb::Release, 0, 0},
-    {"drag", SimVerb::Drag, 2, 3},   {"back", SimVerb::Back, 0, 0},
-    {"pause", SimVerb::Pause, 0, 0}, {"resume", SimVerb::Resume, 0, 0},
-    {"row", SimVerb::Row, 0, 0},     {"newgame", SimVerb::NewGame, 0, 0},
-    {"prop", SimVerb::Prop, 1, 1},   {"show", SimVerb::Show, 1, 1},
-    {"hide", SimVerb::Hide, 1, 1},   {"native", SimVerb::Native, 2, 4},
+    {"tap", SimVerb::Tap, 1, 1},       {"tapif", SimVerb::TapIf, 1, 1},
+    {"swipe", SimVerb::Swipe, 3, 3},   {"press", SimVerb::Press, 1, 1},
+    {"move", SimVerb::Move, 1, 1},     {"release", SimVerb::Release, 0, 0},
+    {"drag", SimVerb::Drag, 2, 3},     {"back", SimVerb::Back, 0, 0},
+    {"pause", SimVerb::Pause, 0, 0},   {"resume", SimVerb::Resume, 0, 0},
+    {"row", SimVerb::Row, 0, 0},       {"prop", SimVerb::Prop, 1, 1},
+    {"show", SimVerb::Show, 1, 1},     {"hide", SimVerb::Hide, 1, 1},
+    {"native", SimVerb::Native, 2, 4},
 };
 
 // What follows the first `n` words of a line and the one blank after them, as it stands
@@ -396,9 +394,6 @@ bool SimScript::RunOne(const SimCommand& c, int frame, GameHarness& h, std::stri
             if (GameFacade* f = h.Facade(); f != nullptr && f->itemController() != nullptr) {
                 f->CreateRowItems();
             }
-            break;
-        case SimVerb::NewGame:
-            engine::Input::PushKey(debug_keys::NewGame);
             break;
         case SimVerb::Show:
         case SimVerb::Hide: {

@@ -15,7 +15,6 @@
 //   130  back                         the back key
 //   140  pause / resume               the application goes to the background / returns
 //   150  row                          a new row is due (what the row timer does)
-//   160  newgame                      the N key (starts a new game)
 //   170  prop 12                      the power-up on a board cell, as its button and a
 //                                     finger use it (only when it is charged)
 //   180  show PauseUI / hide PauseUI  shows or hides a layer by its UIType name, as the
@@ -51,7 +50,6 @@ enum class SimVerb {
     Pause,
     Resume,
     Row,
-    NewGame,
     Prop,
     Show,
     Hide,

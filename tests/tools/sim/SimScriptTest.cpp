@@ -158,7 +158,7 @@ TEST(SimScript, ASwipesPathIsAllButItsTwoDistancesAndItLastsTwelveFramesOfMoving
 TEST(SimScript, TellsWhichCommandAShorterRunCutsOff) {
     SimScript s;
     std::string error;
-    ASSERT_TRUE(s.Parse("5 row\n10 drag 0 1\n40 newgame\n", &error)) << error;
+    ASSERT_TRUE(s.Parse("5 row\n10 drag 0 1\n40 back\n", &error)) << error;
     EXPECT_EQ(s.FirstCutOffAfter(100), nullptr);
     ASSERT_NE(s.FirstCutOffAfter(18), nullptr);  // the drag releases at frame 19
     EXPECT_EQ(s.FirstCutOffAfter(18)->line, 2);
