@@ -63,16 +63,33 @@ Mask BotBoard::Group(int cell) const {
     if (cell < 0 || cell >= kCells || At(cell) == kEmpty) {
         return 0;
     }
+    // Most pieces have no links: no search (the planner asks for groups millions of times).
+    const size_t at = static_cast<size_t>(cell);
+    const bool linked = mLink[at] != 0 || (ColOf(cell) > 0 && (mLink[at - 1] & 1) != 0) ||
+                        (cell >= kCols && (mLink[at - kCols] & 2) != 0);
+    if (!linked) {
+        return Bit(cell);
+    }
     Mask group = Bit(cell);
     Mask frontier = group;
     while (frontier != 0) {
         Mask next = 0;
         ForEach(frontier, [&](int c) {
-            for (int n : {c + 1, c - 1, c + kCols, c - kCols}) {
-                if (Linked(c, n) && (group & Bit(n)) == 0) {
-                    next |= Bit(n);
-                }
+            const size_t i = static_cast<size_t>(c);
+            Mask links = 0;
+            if (ColOf(c) < kCols - 1 && (mLink[i] & 1) != 0) {
+                links |= Bit(c + 1);
             }
+            if (ColOf(c) > 0 && (mLink[i - 1] & 1) != 0) {
+                links |= Bit(c - 1);
+            }
+            if (c + kCols < kCells && (mLink[i] & 2) != 0) {
+                links |= Bit(c + kCols);
+            }
+            if (c >= kCols && (mLink[i - kCols] & 2) != 0) {
+                links |= Bit(c - kCols);
+            }
+            next |= links & ~group;
         });
         group |= next;
         frontier = next;
@@ -226,6 +243,26 @@ bool BotBoard::Step(int* held, Dir dir, Outcome* out) {
 }
 
 void BotBoard::Gravity(Mask held) {
+    if (std::all_of(mLink.begin(), mLink.end(), [](uint8_t l) { return l == 0; })) {
+        // Single pieces only: each column closes up, resting on the held pieces.
+        for (int col = 0; col < kCols; ++col) {
+            int floor = 0;
+            for (int row = 0; row < kRows; ++row) {
+                const int cell = row * kCols + col;
+                if ((held & Bit(cell)) != 0) {
+                    floor = row + 1;
+                } else if (At(cell) != kEmpty) {
+                    const int to = floor * kCols + col;
+                    if (to != cell) {
+                        mNum[static_cast<size_t>(to)] = At(cell);
+                        mNum[static_cast<size_t>(cell)] = kEmpty;
+                    }
+                    ++floor;
+                }
+            }
+        }
+        return;
+    }
     for (bool moved = true; moved;) {
         moved = false;
         Mask seen = held;
