@@ -6,7 +6,8 @@
 #   scripts/layer-sheets.sh [BUILD_DIR] [OUT_DIR]
 # BUILD_DIR holds plonkit-sim (build/dev by default); OUT_DIR gets the single pictures and
 # the sheets (BUILD_DIR/sheets by default). Needs ImageMagick's montage. A layer the build
-# does not register shows what lies under it, and its label says "not registered".
+# does not register (or one that does not come where the script expects it) shows what
+# lies under it, and its label says "not shown".
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/dev}"
@@ -41,22 +42,37 @@ for lang in en_US ja_JP ru_RU; do
       echo "$((frame + shot_after + 1)) hide $l" >> "$script"
       frame=$((frame + each))
     done
-    # The game screen: a game in play from the home screen's play button.
-    echo "$frame show HomeUI" >> "$script"
-    echo "$((frame + 90)) tapif HomeUI/ReplayBtn" >> "$script"
+    # The game screen: a game in play from the home screen's play button (its opening
+    # advert's tap-to-continue cover tapped away); then rows until one does not fit, the
+    # revive offer over the full board, its close button, and the end screen after it.
+    {
+      echo "$frame show HomeUI"
+      echo "$((frame + 90)) tapif HomeUI/ReplayBtn"
+      echo "$((frame + 250)) tapif SoftPauseUI"
+      echo "$((frame + 300)) tapif SoftPauseUI"
+    } >> "$script"
     args+=(--shot "$((frame + 400)):$dir/GameUI.png" --dump "$((frame + 400)):$dir/GameUI.json")
-    "$sim" --frames "$((frame + 401))" --size "$size" --lang "$lang" --set turorial=1 \
+    frame=$((frame + 420))
+    for i in $(seq 0 11); do echo "$((frame + i * 30)) row" >> "$script"; done
+    frame=$((frame + 12 * 30 + 120))
+    args+=(--shot "$frame:$dir/ContinueUI-over-a-lost-game.png"
+           --dump "$frame:$dir/ContinueUI-over-a-lost-game.json")
+    echo "$((frame + 1)) tapif ContinueUI/Close" >> "$script"
+    frame=$((frame + 600))
+    args+=(--shot "$frame:$dir/OverUI-after-a-loss.png" --dump "$frame:$dir/OverUI-after-a-loss.json")
+    "$sim" --frames "$((frame + 1))" --size "$size" --lang "$lang" --set turorial=1 \
       --data "$dir/data" --script "$script" "${args[@]}" > "$dir/sim.log" 2>&1 ||
       { echo "layer-sheets: plonkit-sim failed ($dir/sim.log)"; tail -5 "$dir/sim.log"; exit 1; }
     tiles=()
-    for l in "${layers[@]}" GameUI; do
-      label="$l"
-      python3 - "$dir/$l.json" "$l" <<'EOF' || label="$l (not registered)"
+    for shot in "${layers[@]}" GameUI ContinueUI-over-a-lost-game OverUI-after-a-loss; do
+      l="${shot%%-*}"
+      label="$shot"
+      python3 - "$dir/$shot.json" "$l" <<'EOF' || label="$shot (not shown)"
 import json, sys
 d = json.load(open(sys.argv[1]))
 sys.exit(0 if sys.argv[2] in d.get("layersShown", []) else 1)
 EOF
-      tiles+=(-label "$label" "$dir/$l.png")
+      tiles+=(-label "$label" "$dir/$shot.png")
     done
     montage "${tiles[@]}" -tile 6x -geometry 270x+8+8 -font "$font" -pointsize 14 \
       -background '#202020' -fill white "$out/sheet-$lang-$size.png"

@@ -269,10 +269,15 @@ class XGame:
                                    % self.log_path)
             ids = self.xdotool("search", "--onlyvisible", "--pid", self.game.pid,
                                check=False).split()
+            # SDL may make its window again while it picks a renderer: the window counts once
+            # it still answers a moment after it was found.
             if ids:
-                self.window = ids[-1]
-                self.xdotool("windowfocus", "--sync", self.window, check=False)
-                return self.window
+                time.sleep(0.3)
+                window = ids[-1]
+                if self.xdotool("getwindowgeometry", window, check=False).strip():
+                    self.window = window
+                    self.xdotool("windowfocus", "--sync", self.window, check=False)
+                    return self.window
             time.sleep(0.2)
         raise RuntimeError("no game window after %d s" % timeout)
 
