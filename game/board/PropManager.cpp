@@ -25,15 +25,24 @@ bool PropManager::CanUseProp(PropType type, bool /*isShowTxtHint*/) const {
            RuntimeParam::GetInstance().NowPropPercent >= UserData::PropPercent;
 }
 
+bool PropManager::IsTutorial() const {
+    return seams::Layers().IsPropTutorial();
+}
+
 void PropManager::UserProp1(Item* item) {
     if (item == nullptr || mItemController == nullptr || mItems == nullptr) {
         return;
     }
     RuntimeParam& rp = RuntimeParam::GetInstance();
-    board::PlaySound(SoundType::PropUse);
     for (Item* m : std::vector<Item*>(item->Neighbors())) {
         m->SetItemState(ItemStateType::Idle);  // the touch put the group into Drag
     }
+    // An armed power-up whose charge was cleared under it (a new game, a loss) gives no
+    // free blast and no charge below 0.
+    if (!CanUseProp(PropType::Prop1, false)) {
+        return;
+    }
+    board::PlaySound(SoundType::PropUse);
     rp.NowPropPercent -= UserData::PropPercent;
     seams::Layers().RefreshPropPercent();
     mDeleteItems.clear();

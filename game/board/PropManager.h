@@ -23,8 +23,9 @@ class PropManager : public IManager, public IProps {
 
     // Prop1 with at least 6 charge units; the second argument changes nothing.
     bool CanUseProp(PropType type, bool isShowTxtHint) const override;
-    // The power-up's own tutorial is run by its screens; nothing here runs one.
-    bool IsTutorial() const override { return false; }
+    // The power-up's own tutorial runs: the answer of its button's layer, which shows it.
+    bool IsTutorial() const override;
+    // Nothing but the touched group's release without a full charge.
     void UserProp1(Item* item) override;
 
   private:

@@ -20,6 +20,8 @@ class ILayers {
     virtual bool IsLayerShow(UIType type) const = 0;
     // A covering layer is shown (or the power-up tutorial runs): play stands still.
     virtual bool IsPause() const = 0;
+    // The power-up button's tutorial has its cover up (the power-up layer's own rule).
+    virtual bool IsPropTutorial() const = 0;
     virtual bool CanShowProtocolUI() const = 0;
     virtual void SetCanShowProtocolUI(bool v) = 0;
     // The daily calendar the manager owns; none without a manager.

@@ -69,6 +69,7 @@ class NoLayers final : public ILayers {
     void HideLayer(UIType) override {}
     bool IsLayerShow(UIType) const override { return false; }
     bool IsPause() const override { return false; }
+    bool IsPropTutorial() const override { return false; }
     bool CanShowProtocolUI() const override { return false; }
     void SetCanShowProtocolUI(bool) override {}
     DailyDate* dailyDate() const override { return nullptr; }

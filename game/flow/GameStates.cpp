@@ -12,6 +12,15 @@ RuntimeParam& Rp() {
     return RuntimeParam::GetInstance();
 }
 
+// An armed power-up belongs to the game it was armed in: going home, a new game and the
+// loss disarm it and take its cover down (else the next touch would blast for free).
+void DisarmProp(ILayers* ui) {
+    seams::Props().SetNowPropType(PropType::None);
+    if (ui != nullptr && ui->IsLayerShow(UIType::PropMaskUI)) {
+        ui->HideLayer(UIType::PropMaskUI);
+    }
+}
+
 // After the board's entry animation the HUD slides in.
 void EnterThenShowHud(ILayers* ui) {
     seams::Board().EnterEffects([ui] {
@@ -25,6 +34,7 @@ void EnterThenShowHud(ILayers* ui) {
 
 void GohomeState::Start() {
     Rp().NowPropPercent = 0;
+    DisarmProp(mUiManager);
     seams::Board().DeleteAllItems();
     ItemModel::GetInstance().ClearItemData();
     mUiManager->ShowLayer(UIType::HomeUI);
@@ -47,6 +57,7 @@ void LastgameState::Start() {
 
 void OverState::Start() {
     Rp().NowPropPercent = 0;
+    DisarmProp(mUiManager);
     if (mUiManager->IsLayerShow(UIType::SoftPauseUI)) {
         mUiManager->HideLayer(UIType::SoftPauseUI);
     }
@@ -87,6 +98,7 @@ void ReplayState::Start() {
     mUiManager->SetScore(Rp().NowScore);
     mUiManager->SetBestScore(Rp().NowScore);
     Rp().NowPropPercent = 0;
+    DisarmProp(mUiManager);
     mUiManager->RefreshPropPercent();
     seams::Board().CreateItemsByReplay();
     EnterThenShowHud(mUiManager);

@@ -292,6 +292,8 @@ void GameFacade::UserProp1(Item* item) {
     if (IsLayerShow(UIType::PropMaskUI)) {
         HideLayer(UIType::PropMaskUI);
     }
+    // Refused without a full charge (PropManager), and disarmed all the same: the cover
+    // must not stay up refusing every touch.
     mPropManager->UserProp1(item);
     SetNowPropType(PropType::None);
 }

@@ -28,6 +28,8 @@
 #include "ui/NewGameUI.h"
 #include "ui/OverUI.h"
 #include "ui/PauseUI.h"
+#include "ui/PropMaskUI.h"
+#include "ui/PropUI.h"
 #include "ui/QuitUI.h"
 #include "ui/RateUI.h"
 #include "ui/SettingUI.h"
@@ -99,8 +101,8 @@ const std::vector<UiManager::LayerRow>& UiManager::LayerTable() {
         {UIType::SoftPauseUI, false, true, &Make<SoftPauseUI>},
         {UIType::RateUI, false, false, &Make<RateUI>},
         {UIType::ProtoColUI, false, true, &Make<ProtocolUI>},
-        {UIType::PropMaskUI, false, true, nullptr},
-        {UIType::PropUI, false, false, nullptr},  // pauses while its power-up tutorial runs
+        {UIType::PropMaskUI, false, true, &Make<PropMaskUI>},
+        {UIType::PropUI, false, false, &Make<PropUI>},  // pauses while its power-up tutorial runs
         {UIType::SettingUI, true, false, &Make<SettingUI>},
         {UIType::InfoUI, true, false, &Make<InfoUI>},
         {UIType::DailyPlayUI, true, false, &Make<DailyPlayUI>},
@@ -184,6 +186,10 @@ bool UiManager::IsPause() const {
             return true;
         }
     }
+    return IsPropTutorial();
+}
+
+bool UiManager::IsPropTutorial() const {
     auto* prop = dynamic_cast<PropUIOps*>(GetLayer(UIType::PropUI));
     return prop != nullptr && prop->IsPropTutorial();
 }
@@ -239,8 +245,7 @@ void UiManager::OnApplicationPause(bool pause) {
     if (!rp.TutorialOff()) {
         return;
     }
-    auto* prop = dynamic_cast<PropUIOps*>(GetLayer(UIType::PropUI));
-    if (prop != nullptr && prop->IsPropTutorial()) {
+    if (IsPropTutorial()) {
         return;
     }
     // The consent welcome screen covers play too (it may come over a game at any time).

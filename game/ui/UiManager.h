@@ -30,6 +30,7 @@ class UiManager : public IManager, public ILayers {
     void HideLayer(UIType type) override;
     bool IsLayerShow(UIType type) const override;
     bool IsPause() const override;
+    bool IsPropTutorial() const override;
     bool CanCloseUIByBackBtn() const;
     void CloseUIByBackBtn();
     // Hooks the tracking-permission step to the layers and starts it (the controller

@@ -61,6 +61,9 @@ class Bot {
             return;
         }
         ItemController* board = f->itemController();
+        if (ActOnPowerUp(f, board)) {
+            return;
+        }
         if (!board->IsItemAllIdle()) {
             return;
         }
@@ -159,19 +162,62 @@ class Bot {
         }
         if (move.prop) {
             UseProp(f, move.propCell);
-            mBlastEnds = mH.Frame() + kBlastFrames;
         } else {
             StartDrag(move.path, kFramesPerCell, true);
         }
     }
 
+    // Arms the power-up with its button, as a player does; the cell is pressed once it is
+    // armed (ActOnPowerUp).
     void UseProp(GameFacade* f, int cell) {
+        mPropCell = cell;
+        if (!mH.TapNode(kPropButton)) {
+            f->SetNowPropType(PropType::Prop1);  // no button on screen: armed from code
+        }
+    }
+
+    // The power-up's own moments: its tutorial waits for a press on its button, and an
+    // armed power-up waits for the piece to blast. True when the bot spent its frame here.
+    bool ActOnPowerUp(GameFacade* f, ItemController* board) {
+        UiManager* ui = f->uiManager();
+        if (ui != nullptr && ui->IsPropTutorial()) {
+            if (++mPropWait > kPropPause) {  // as a player taking in the hand
+                mPropWait = 0;
+                mH.TapNode(kPropButton);
+            }
+            return true;
+        }
+        if (f->NowPropType() != PropType::Prop1) {
+            return false;
+        }
+        if (!board->IsItemAllIdle() || ++mPropWait <= kPropPause) {
+            return true;
+        }
+        mPropWait = 0;
+        const int cell = mPropCell != kNoCell ? mPropCell : TutorialCell();
+        mPropCell = kNoCell;
+        if (cell == kNoCell) {
+            mH.TapNode(kPropButton);  // nothing to point at: the second press cancels
+            return true;
+        }
         if (mTrace) {
             std::fprintf(stderr, "frame %d: power-up on %d\n", mH.Frame() + 1, cell);
         }
-        f->SetNowPropType(PropType::Prop1);
         mH.PressCell(cell);
         mH.Release(mH.CellToScreen(cell));
+        mBlastEnds = mH.Frame() + kBlastFrames;
+        return true;
+    }
+
+    // The cell of the piece the power-up's tutorial points at; kNoCell when none is there.
+    static int TutorialCell() {
+        const engine::Vec3 target = GameFacade::GetInstance()->GetItemPosByPropTutorial();
+        for (const Item* it : ItemController::Items()) {
+            if (it->Position() == target && it->NowState() == ItemStateType::Idle) {
+                return it->PosIndex();
+            }
+        }
+        return kNoCell;
     }
 
     // Presses the first cell and plans one finger position per frame along the path:
@@ -217,6 +263,10 @@ class Bot {
     static constexpr int kFramesPerCell = 3;
     // The power-up's wave takes at most 1.3 s; the greedy bot waits until it is over.
     static constexpr int kBlastFrames = 90;
+    // Frames between the power-up button's press and the piece's.
+    static constexpr int kPropPause = 20;
+    static constexpr int kNoCell = -100;
+    static constexpr const char* kPropButton = "UICanvas/PropUI/PropBtn1";
 
     GameHarness& mH;
     std::mt19937 mRng;
@@ -227,6 +277,8 @@ class Bot {
     int mThink = 0;
     int64_t mMergesAtPlan = 0;
     int mBlastEnds = 0;
+    int mPropCell = kNoCell;  // where the armed power-up goes (none: where its tutorial points)
+    int mPropWait = 0;
     bool mWaiting = false;  // the greedy bot found nothing better than waiting on mWaitedOn
     bot::BotBoard mWaitedOn;
     bool mWaitedPropReady = false;

@@ -124,8 +124,8 @@ std::optional<UIType> ScreenDriver::TopLayer() const {
     int place = -1;
     for (int t = 0; t <= 23; ++t) {
         const auto type = static_cast<UIType>(t);
-        if (type == UIType::GameUI || type == UIType::PropUI) {
-            continue;  // play goes on under them
+        if (type == UIType::GameUI || type == UIType::PropUI || type == UIType::PropMaskUI) {
+            continue;  // play goes on under them (the armed power-up is the bot's own)
         }
         IUiBase* layer = ui->GetLayer(type);
         if (layer == nullptr || !layer->IsShow() || layer->Root() == nullptr) {

@@ -145,8 +145,8 @@ TEST_P(AutoplayDeadEnd, AScreenTheBotCannotLeaveIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, AutoplayDeadEnd,
-    ::testing::Values(DeadEndCase{"NoButtonsTheBotKnows", UIType::PropMaskUI, false,
-                                  "PropMaskUI (no buttons the bot knows)"},
+    ::testing::Values(DeadEndCase{"NoButtonsTheBotKnows", UIType::ProtoColUI, false,
+                                  "ProtoColUI (no buttons the bot knows)"},
                       DeadEndCase{"AButtonThatDoesNothing", UIType::QuitUI, true,
                                   "QuitUI and stays whatever the bot taps"}),
     [](const ::testing::TestParamInfo<DeadEndCase>& i) { return std::string(i.param.name); });

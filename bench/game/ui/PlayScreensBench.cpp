@@ -1,0 +1,92 @@
+// The screens over a game in play, on the real game, headless:
+//   BM_CreateAndFirstShow/<layer>  a layer's first show: its template made under the UI
+//                                  canvas, its children found, its texts set (budget: 8 ms)
+//   BM_PropButtonFrameStep         one frame step of the power-up button at rest, its halo
+//                                  shown (budget: 5 us); allocs_per_step must stay 0
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "AllocCounter.h"
+#include "core/GameStateType.h"
+#include "core/IUiBase.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "harness/GameHarness.h"
+#include "record/RuntimeParam.h"
+#include "shell/GameFacade.h"
+#include "ui/PropMaskUI.h"
+#include "ui/PropUI.h"
+#include "ui/UiManager.h"
+
+namespace {
+
+// One booted game for the whole program: a normal game in play.
+GameHarness& Game() {
+    static std::unique_ptr<GameHarness> h;
+    if (!h) {
+        engine::Log::SetEcho(false);
+        HarnessConfig cfg;
+        cfg.storeSets.push_back({"turorial", "1"});
+        h = std::make_unique<GameHarness>(cfg);
+        h->BootToGame(60 * 3600);
+        h->Facade()->SetGameState(GameStateType::Replay);
+        h->Step(150);
+    }
+    return *h;
+}
+
+template <class T>
+void BM_CreateAndFirstShow(benchmark::State& state) {
+    GameHarness& h = Game();
+    UiManager* ui = h.Facade()->uiManager();
+    for (auto _ : state) {
+        auto layer = std::make_unique<T>(ui);
+        layer->ShowLayer();
+        benchmark::DoNotOptimize(layer->Root());
+        state.PauseTiming();
+        if (!layer->IsShow()) {
+            state.SkipWithError("the layer could not be created");
+            break;
+        }
+        engine::Node::Destroy(layer->Root());
+        layer.reset();
+        h.Step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, PropUI)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, PropMaskUI)->Unit(benchmark::kMillisecond);
+
+// Counts the heap allocations of `step`, run once per iteration.
+template <class F>
+void MeasureSteps(benchmark::State& state, F step) {
+    long allocs = 0;
+    for (auto _ : state) {
+        const long before = bench::AllocCount();
+        step();
+        allocs += bench::AllocCount() - before;
+    }
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+}
+
+void BM_PropButtonFrameStep(benchmark::State& state) {
+    GameHarness& h = Game();
+    UiManager* ui = h.Facade()->uiManager();
+    RuntimeParam::GetInstance().SetFirstUsedProp1(true);
+    RuntimeParam::GetInstance().NowPropPercent = 8;
+    ui->RefreshPropPercent();
+    h.Step(400);  // the ring has come to rest at two sixths, the halo pulses
+    auto* prop = ui->GetLayerAs<PropUI>(UIType::PropUI);
+    if (prop == nullptr || !prop->HintShown() || prop->RingRunning()) {
+        state.SkipWithError("the power-up button is not at rest with its halo");
+        return;
+    }
+    MeasureSteps(state, [prop] { prop->Update(); });
+}
+BENCHMARK(BM_PropButtonFrameStep);
+
+}  // namespace
+
+BENCHMARK_MAIN();
