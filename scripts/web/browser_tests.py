@@ -21,6 +21,8 @@ import gzip
 import http.server
 import json
 import os
+import random
+import signal
 import sqlite3
 import subprocess
 import sys
@@ -59,6 +61,8 @@ PLAY_STATES = ("Replay", "Lastgame", "TutorialEnd", "Revive")
 WATCH_PAGE = """
 window.__plonkitFirst = null;
 window.__plonkitErrors = [];
+window.__plonkitHidden = 0;
+document.addEventListener('visibilitychange', () => { if (document.hidden) ++window.__plonkitHidden; });
 window.addEventListener('error', e => window.__plonkitErrors.push(String(e.message)));
 window.addEventListener('unhandledrejection', e => window.__plonkitErrors.push(String(e.reason)));
 (function watch() {
@@ -213,12 +217,13 @@ class Sim:
 
 
 class Browser:
-    def __init__(self, server, screen, touch):
+    def __init__(self, server, screen, touch, profile=None):
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        for arg in ["--headless=new", "--window-size=1000,1100", "--disable-dev-shm-usage",
-                    "--autoplay-policy=no-user-gesture-required"]:
+        for arg in ["--headless=new", "--window-size=1000,1100", "--disable-dev-shm-usage"]:
             options.add_argument(arg)
+        if profile is not None:
+            options.add_argument(f"--user-data-dir={profile}")  # kept across browsers
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium refuses to run as root otherwise
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
@@ -322,6 +327,28 @@ class Browser:
 
     def console(self):
         return self.driver.get_log("browser")
+
+    def kill(self):
+        """Kills the browser at once, as a phone ends a tab it needs the memory of."""
+        driver_pid = self.driver.service.process.pid
+        pids = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    args = f.read().split(b"\0")
+            except OSError:
+                continue
+            # The browser process: the driver's child without a --type (its helpers have one).
+            if parent == driver_pid and not any(a.startswith(b"--type=") for a in args):
+                pids.append(int(entry))
+        check(pids, "no browser process")
+        for pid in pids:
+            os.kill(pid, signal.SIGKILL)
+        self.killed = True
 
     def quit(self):
         self.driver.quit()
@@ -523,6 +550,124 @@ def case_phone_play_merge_reload(ctx):
     check(not b.errors(), f"page errors: {b.errors()}")
 
 
+def case_back_key_and_hidden_tab(ctx):
+    """The browser's back and Escape are the game's back key; another tab pauses a game in
+    play as the background does; an address opens in a new tab at the next touch when the
+    game asked for it outside one; the sound starts at the first touch."""
+    b = ctx.browser(PHONE, touch=True)
+    b.seed(ctx.returning)
+    b.open()
+    d = b.wait("the home screen", lambda d: shown(d, "HomeUI") and node(d, "HomeUI/ReplayBtn"))
+    audio = b.js("const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : null;")
+    print(f"  sound before a touch: {audio}")
+    check(audio != "running", "the sound started without a touch")
+    b.js("history.back();")
+    d = b.wait("the quit question after the browser's back", lambda d: shown(d, "QuitUI"), 10)
+    b.cdp("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
+                                     "windowsVirtualKeyCode": 27})
+    b.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Escape", "code": "Escape",
+                                     "windowsVirtualKeyCode": 27})
+    d = b.wait("Escape closes the question", lambda d: not shown(d, "QuitUI"), 10)
+    check(shown(d, "HomeUI"), "the home screen went with the question")
+    # An address asked for outside a touch waits for the next one, and opens in a new tab
+    # inside its handler, where the browser allows it. (The tab itself is the browser's:
+    # the test keeps the call, since a tab opened in front would hold the touch's end.)
+    b.js("""window.__opens = [];
+            window.open = (url, target) => {
+              window.__opens.push({url, target, active: navigator.userActivation.isActive});
+              return {};
+            };
+            plonkitTest.page().openUrl('https://example.invalid/terms');""")
+    check(b.js("return window.__opens.length;") == 0, "opened outside a touch")
+    tap_node(b, d, "HomeUI/ReplayBtn")
+    opens = b.js("return window.__opens;")
+    check(opens == [{"url": "https://example.invalid/terms", "target": "_blank", "active": True}],
+          f"opened {opens}")
+    audio = b.js("const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : null;")
+    check(audio in (None, "running"), f"the sound is {audio} after a touch")
+    game = b.driver.current_window_handle
+    d = play_on(b, "a game")
+    check(not shown(d, "SoftPauseUI"), "covered before the tab was hidden")
+    # Another tab, and back.
+    b.driver.switch_to.new_window("tab")
+    time.sleep(1.0)
+    other = b.driver.current_window_handle
+    b.driver.switch_to.window(game)
+    check(b.js("return window.__plonkitHidden;") >= 1, "the game's tab was never hidden")
+    d = b.wait("the cover after coming back", lambda d: shown(d, "SoftPauseUI"), 10)
+    b.driver.switch_to.window(other)
+    b.driver.close()
+    b.driver.switch_to.window(game)
+    check(not b.errors(), f"page errors: {b.errors()}")
+
+
+KILL_ROUNDS = 4
+
+
+def case_killed_tab_keeps_a_whole_game(ctx):
+    """A tab killed while the game writes: the next visit starts with a whole store and a
+    saved game that the page had shown, never a damaged or empty one."""
+    profile = tempfile.mkdtemp(prefix="plonkit-web-profile-")
+    rng = random.Random(20261224)
+    seen = set()  # the saved boards of every dump before a kill
+    continued = 0
+    b = ctx.browser(PHONE, touch=True, profile=profile)
+    b.seed(ctx.returning)
+    b.open()
+    d = b.wait("the home screen", lambda d: shown(d, "HomeUI") and node(d, "HomeUI/ReplayBtn"))
+    usual = set()  # the errors of a visit without a kill
+    tap_node(b, d, "HomeUI/ReplayBtn")
+    for round_ in range(KILL_ROUNDS):
+        d = play_on(b, f"round {round_}: a game")
+        seen.add(d["board"]["savedBoard"])
+        # Play a little, so that each writer has something to write, then kill the browser:
+        # at a random moment, or in the last rounds the moment a copy to storage begins.
+        for _ in range(3):
+            pair = mergeable_pair(d)
+            pieces = [p for p in d["board"]["pieces"] if p["state"] == "Idle"]
+            p, q = pair if pair else (rng.choice(pieces), None)
+            end = centre(q["rect"]) if q else (centre(p["rect"])[0] + p["rect"][2],
+                                                centre(p["rect"])[1])
+            b.drag(centre(p["rect"]), end, steps=6)
+            time.sleep(0.3)
+            d = b.dump()
+            if d.get("board"):
+                seen.add(d["board"]["savedBoard"])
+        if round_ < KILL_ROUNDS // 2:
+            time.sleep(rng.uniform(0.0, 1.5))
+        else:
+            # Polled from here: a loop in the page would hold the page's one thread.
+            deadline = time.time() + 3
+            while not b.js("return plonkitTest.page().storage.busy;") and time.time() < deadline:
+                pass
+        d = b.dump() or d
+        if d.get("board"):
+            seen.add(d["board"]["savedBoard"])
+        usual |= {line for line in d["log"] if line.startswith("E ")}
+        b.kill()
+        ctx.close()
+        b = ctx.browser(PHONE, touch=True, profile=profile)
+        b.open()
+        d = b.wait(f"round {round_}: the next visit", lambda d: shown(d, "HomeUI") or
+                   shown(d, "NewGameUI"), 60)
+        storage = b.js("return plonkitTest.page().storage;")
+        check(storage["readError"] is None, f"storage unreadable: {storage['readError']}")
+        errors = [line for line in d["log"] if line.startswith("E ") and line not in usual]
+        check(not errors, f"round {round_}: errors after the kill: {errors}")
+        check(d["store"].get("turorial") is not None, "the store lost the player's record")
+        saved = d["board"]["savedBoard"] if d.get("board") else None
+        if shown(d, "NewGameUI"):
+            check(saved in seen, f"round {round_}: the saved board {saved!r} was never shown")
+            check(saved != "", "an empty saved game was offered")
+            tap_node(b, d, "NewGameUI/ContinueBtn")
+            continued += 1
+        else:
+            tap_node(b, d, "HomeUI/ReplayBtn")
+        print(f"  round {round_}: killed, then {'the saved game' if saved else 'home'}")
+    check(continued > 0, "no saved game came back after any kill: the test proves nothing")
+    check(not b.errors(), f"page errors: {b.errors()}")
+
+
 SHIPPED = ("index.html", "plonkit.js", "plonkit.wasm", "plonkit.data")
 
 
@@ -551,9 +696,12 @@ CASES = {
     "FirstFrameAndLoading": case_first_frame_and_loading,
     "MouseStartsAGame": case_mouse_starts_a_game,
     "PhonePlayMergeReload": case_phone_play_merge_reload,
+    "KilledTabKeepsAWholeGame": case_killed_tab_keeps_a_whole_game,
+    "BackKeyAndHiddenTab": case_back_key_and_hidden_tab,
     "ShippedSize": case_shipped_size,
 }
-NEEDS_BROWSER = ("FirstFrameAndLoading", "MouseStartsAGame", "PhonePlayMergeReload")
+NEEDS_BROWSER = ("FirstFrameAndLoading", "MouseStartsAGame", "PhonePlayMergeReload",
+                 "KilledTabKeepsAWholeGame", "BackKeyAndHiddenTab")
 
 
 class Context:
@@ -581,13 +729,19 @@ class Context:
         self.server.extra["/__test/first.png"] = first
         self.server.extra["/__test/later.png"] = later
 
-    def browser(self, screen, touch):
-        b = Browser(self.server, screen, touch)
+    def browser(self, screen, touch, profile=None):
+        b = Browser(self.server, screen, touch, profile)
         self.browsers.append(b)
         return b
 
     def close(self):
         for b in self.browsers:
+            if getattr(b, "killed", False):
+                try:
+                    b.quit()
+                except Exception:  # the driver's browser is gone
+                    pass
+                continue
             try:
                 for entry in b.console():
                     if entry["level"] in ("SEVERE", "WARNING"):

@@ -127,10 +127,11 @@
     if (ctx && ctx.state === 'suspended') {
       ctx.resume();
     }
-    if (page.pendingUrl !== null) {
-      var url = page.pendingUrl;
+    // Only an event that lets the page open a tab (a touch's end, a click, a key; not a
+    // touch's start) may take the address: one that cannot would lose it.
+    var active = navigator.userActivation ? navigator.userActivation.isActive : true;
+    if (page.pendingUrl !== null && active && openNow(page.pendingUrl)) {
       page.pendingUrl = null;
-      openNow(url);
     }
   }
   ['touchstart', 'touchend', 'pointerdown', 'pointerup', 'mousedown', 'mouseup', 'keydown',
