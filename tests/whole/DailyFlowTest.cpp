@@ -2,9 +2,12 @@
 // its arrows, the task sheet starting a task (the day run, the start count, the daily board),
 // the first visit's introduction and the back key, the statistics, the trophies of 2020,
 // the rank list scrolled through its rows, damaged calendars and tasks, the unlock by a
-// first 20, and a won daily game that takes no more rows and is not saved.
+// first 20, a won daily game that takes no more rows and is not saved, and whole daily games
+// from the home screen: won (marked once, back on the task sheet), lost, and a month's
+// trophy won by its last day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,8 @@
 #include "board/Item.h"
 #include "board/ItemController.h"
 #include "board_model/ItemModel.h"
+#include "core/IUiBase.h"
+#include "core/LayerOps.h"
 #include "daily/DailyDate.h"
 #include "engine/base/Log.h"
 #include "engine/bridge/RecordingBackend.h"
@@ -120,9 +125,9 @@ class DailyFlow : public ::testing::Test {
         ASSERT_TRUE(mH->TapLayer(path, &why)) << why;
         mH->Step(2);
     }
-    // The calendar as the home screen's daily button opens it.
+    // The calendar, by the home screen's daily button.
     void OpenCalendar() {
-        Ui().ShowLayer(UIType::DailyChallengeUI);
+        Tap("HomeUI/DailyChangeBtn");
         mH->Step(60);
         ASSERT_TRUE(Shown(UIType::DailyChallengeUI));
     }
@@ -549,6 +554,213 @@ TEST_F(DailyFlow, AWonDailyGameTakesNoRowAndIsNotOfferedAgain) {
     ASSERT_TRUE(mH->BootToGame());
     EXPECT_EQ(State(), GameStateType::Gohome);
     EXPECT_FALSE(Shown(UIType::NewGameUI));
+}
+
+// ---- whole daily games from the home screen
+
+// Today's tasks all ask for `count` pieces of `number`; the first `done` are done. A daily
+// opening board nearly always holds ones (every number of 1 to 8 not drawn gets two
+// pieces, the lowest first), so "1 x 1" is met at the first check after a merge.
+std::string Today(int done, int number, int count) {
+    return DayLine(kYear * 10000 + kMonth * 100 + kToday, done, number, count);
+}
+
+class DailyGame : public DailyFlow {
+  protected:
+    // The daily button of the home screen, today's task sheet, task `task`.
+    void StartFromHome(int task) {
+        OpenCalendar();
+        Tap("DailyChallengeUI/down/StartBtn");
+        Tap("DailyPlayUI/Bg/ScrollView/Viewport/Content/task" + std::to_string(task));
+        ASSERT_EQ(RuntimeParam::NowGameType, GameType::DailyChallenge);
+        ASSERT_EQ(RuntimeParam::dailyTargetIndex, task);
+        if (Shown(UIType::SoftPauseUI)) {
+            // The start's interstitial: the player watches it to its end.
+            engine::RecordingBackend::PushCallback("MySdkTool", "OnBigAdCloseCallBack");
+            ASSERT_TRUE(mH->StepUntil([&] { return !Shown(UIType::SoftPauseUI); }, 120));
+        }
+    }
+    bool ResultShown() {
+        auto* result = dynamic_cast<const Show20UIOps*>(Ui().GetLayer(UIType::Show20UI));
+        return Shown(UIType::Show20UI) && result != nullptr && result->IsDailyResultShown();
+    }
+    // The task's pieces are collected when the board settles after a merge: a free top
+    // piece is lifted a row, carried over a column whose top piece has its number and let
+    // fall onto it. Tries again as rows rise; true once the result shows.
+    bool WinByAMerge() {
+        for (int attempt = 0; attempt < 20 && !ResultShown(); ++attempt) {
+            mH->StepUntil([&] { return mH->Facade()->IsItemAllIdle(); }, 600);
+            int top[6] = {-1, -1, -1, -1, -1, -1};
+            Item* tops[6] = {};
+            for (Item* it : mH->Board()->Items()) {
+                if (it->Row() > top[it->Col()]) {
+                    top[it->Col()] = it->Row();
+                    tops[it->Col()] = it;
+                }
+            }
+            auto free = [](const Item* it) {
+                return it != nullptr && !it->IsBubble() && it->ItemUp == nullptr &&
+                       it->ItemDown == nullptr && it->ItemLeft == nullptr &&
+                       it->ItemRight == nullptr;
+            };
+            int from = -1;
+            int to = -1;
+            for (int a = 0; a < 6 && from < 0; ++a) {
+                for (int b = 0; b < 6 && from < 0; ++b) {
+                    if (a != b && free(tops[a]) && tops[b] != nullptr &&
+                        tops[a]->Number() == tops[b]->Number() && top[a] < 7) {
+                        from = a;
+                        to = b;
+                    }
+                }
+            }
+            if (from < 0) {
+                mH->Step(120);  // a row may bring a pair
+                continue;
+            }
+            // Over every column on the way, one row above the highest of them.
+            int lane = top[from] + 1;
+            for (int c = std::min(from, to); c <= std::max(from, to); ++c) {
+                lane = std::max(lane, top[c] + 1);
+            }
+            if (lane > 7) {
+                mH->Step(120);
+                continue;
+            }
+            mH->PressCell(top[from] * 6 + from);
+            mH->Step();
+            auto moveTo = [&](int cell) {
+                const engine::Vec2 a = mH->CellToScreen(cell);
+                mH->MoveTo(a);
+                mH->Step();
+            };
+            for (int r = top[from] + 1; r <= lane; ++r) {
+                moveTo(r * 6 + from);
+            }
+            for (int c = from; c != to;) {
+                c += to > from ? 1 : -1;
+                moveTo(lane * 6 + c);
+            }
+            mH->Release();
+            mH->StepUntil([&] { return ResultShown(); }, 240);
+        }
+        return ResultShown();
+    }
+    // Rows rise until the board overflows; the revive offer is declined.
+    bool LoseToTheResult() {
+        for (int i = 0; i < 60 * 180; ++i) {
+            if (ResultShown()) {
+                return true;
+            }
+            const GameStateType s = State();
+            if (s == GameStateType::Revive && Shown(UIType::ContinueUI) && i % 60 == 0) {
+                mH->TapLayerIf("ContinueUI/Close");
+            } else if (s == GameStateType::Replay && mH->Facade()->IsItemAllIdle() && i % 20 == 0) {
+                mH->Facade()->CreateRowItems();
+            }
+            mH->Step();
+        }
+        return false;
+    }
+    std::string CalendarFileAfterTheWriter() {
+        mH.reset();  // the writers write what is pending
+        return Slurp(mDir / "daily.bytes");
+    }
+};
+
+TEST_F(DailyGame, WonFromTheHomeScreenMarksTheTaskOnceAndLeadsBackToItsSheet) {
+    WriteData("daily.bytes", Today(0, 1, 1));
+    Boot({{UserData::KeyNowContinuousSuccessCount, "1"},
+          {UserData::KeyBestContinuousSuccessCount, "1"}});
+    StartFromHome(1);
+    ASSERT_TRUE(WinByAMerge());
+    EXPECT_GE(RuntimeParam::dailyNowCount, 1) << "every one of the batch counts";
+    EXPECT_TRUE(Calendar().IsDailyCompleteIndex(kYear, kMonth, kToday, 1));
+    EXPECT_EQ(RuntimeParam::GetInstance().DailyCompleteCount(), 1);
+    EXPECT_EQ(Sent("gga_daily_success"), 1);
+    mH->Step(90);
+    EXPECT_NE(Node("Show20UI/DailyBar"), nullptr) << "the medal bar shows the day's medal";
+    EXPECT_NE(Node("Show20UI/DailyBar/Image (1)"), nullptr);
+    // The back key leaves the result alone, and no milestone replaces it.
+    mH->PressBack();
+    mH->Step(10);
+    EXPECT_TRUE(ResultShown());
+    EXPECT_FALSE(Shown(UIType::QuitUI));
+    Ui().ShowMiddleUI(15, true);
+    mH->Step(10);
+    EXPECT_TRUE(ResultShown());
+    const size_t pieces = mH->Board()->Items().size();
+    mH->Step(60 * 20);
+    EXPECT_EQ(mH->Board()->Items().size(), pieces) << "no row rises under the result";
+    Tap("Show20UI/Button");
+    mH->Step(60);
+    EXPECT_FALSE(Shown(UIType::Show20UI));
+    EXPECT_EQ(State(), GameStateType::Gohome);
+    ASSERT_TRUE(Shown(UIType::DailyChallengeUI));
+    ASSERT_TRUE(Shown(UIType::DailyPlayUI));
+    EXPECT_EQ(RuntimeParam::selectDay, kToday);
+    const std::string row = "DailyPlayUI/Bg/ScrollView/Viewport/Content/task1";
+    EXPECT_EQ(Node(row + "/right")->GetComponent<engine::Image>()->SpriteName(), "btn_done");
+    EXPECT_EQ(RuntimeParam::GetInstance().NowContinuousSuccessCount(), 2);
+    EXPECT_EQ(RuntimeParam::GetInstance().BestContinuousSuccessCount(), 2);
+    // A done task is not started again.
+    Tap(row);
+    EXPECT_TRUE(Shown(UIType::DailyPlayUI));
+    EXPECT_EQ(RuntimeParam::GetInstance().DailyStartCount(), 1);
+    EXPECT_EQ(RuntimeParam::GetInstance().DailyCompleteCount(), 1) << "marked once";
+    const std::string file = CalendarFileAfterTheWriter();
+    EXPECT_NE(file.find("20261223|1,1,1|1,1,0|"), std::string::npos) << file;
+}
+
+TEST_F(DailyGame, LostFromTheHomeScreenEndsTheWinRun) {
+    WriteData("daily.bytes", Today(0, 25, 5));
+    Boot({{UserData::KeyNowContinuousSuccessCount, "2"},
+          {UserData::KeyBestContinuousSuccessCount, "3"}});
+    StartFromHome(2);
+    ASSERT_TRUE(LoseToTheResult());
+    EXPECT_LT(RuntimeParam::dailyNowCount, 5);
+    EXPECT_EQ(Sent("gga_daily_fail"), 1);
+    EXPECT_EQ(Sent("gga_daily_success"), 0);
+    mH->Step(90);
+    EXPECT_EQ(Node("Show20UI/DailyBar"), nullptr) << "a miss has no medal bar";
+    Tap("Show20UI/Button");
+    mH->Step(60);
+    EXPECT_TRUE(Shown(UIType::DailyChallengeUI));
+    EXPECT_TRUE(Shown(UIType::DailyPlayUI));
+    EXPECT_EQ(RuntimeParam::GetInstance().NowContinuousSuccessCount(), 0);
+    EXPECT_EQ(RuntimeParam::GetInstance().BestContinuousSuccessCount(), 3);
+    EXPECT_FALSE(Calendar().IsDailyCompleteIndex(kYear, kMonth, kToday, 2));
+    EXPECT_EQ(RuntimeParam::GetInstance().DailyCompleteCount(), 0);
+}
+
+TEST_F(DailyGame, TheLastDayOfAMonthWonWinsItsTrophy) {
+    std::string file;
+    for (int d = 1; d <= 31; ++d) {
+        file += d == kToday ? Today(2, 1, 1) : DayLine(20261200 + d, 3);
+    }
+    WriteData("daily.bytes", file);
+    Boot();
+    OpenCalendar();
+    EXPECT_EQ(TextOf("DailyChallengeUI/month/trophy/Text"), "30/31");
+    EXPECT_EQ(Node("DailyChallengeUI/trophyLight"), nullptr);
+    mH->PressBack();
+    mH->Step(30);
+    StartFromHome(3);
+    ASSERT_TRUE(WinByAMerge());
+    EXPECT_TRUE(Calendar().IsMonthComplete(kYear, kMonth));
+    EXPECT_EQ(Calendar().GetTrophyCount(), 1);
+    Tap("Show20UI/Button");
+    mH->Step(60);
+    mH->PressBack();  // the task sheet
+    mH->Step(30);
+    ASSERT_TRUE(Shown(UIType::DailyChallengeUI));
+    EXPECT_EQ(Node("DailyChallengeUI/month/trophy/Text"), nullptr) << "no count on a won month";
+    EXPECT_NE(Node("DailyChallengeUI/trophyLight"), nullptr);
+    EXPECT_EQ(Node("DailyChallengeUI/month/trophy")->GetComponent<engine::Image>()->GetMaterial(),
+              nullptr)
+        << "the trophy in colour";
+    EXPECT_EQ(Node("DailyChallengeUI/middle/23/medal")->GetComponent<engine::Image>()->SpriteName(),
+              "img_Medal");
 }
 
 }  // namespace
