@@ -116,6 +116,19 @@ class DailyFlow : public ::testing::Test {
         auto* t = n != nullptr ? n->GetComponent<engine::Text>() : nullptr;
         return t != nullptr ? t->text : "<no text at " + path + ">";
     }
+    engine::Image* ImageOf(const std::string& path) {
+        engine::Node* n = Node(path);
+        return n != nullptr ? n->GetComponent<engine::Image>() : nullptr;
+    }
+    std::string SpriteOf(const std::string& path) {
+        engine::Image* i = ImageOf(path);
+        return i != nullptr ? i->SpriteName() : "<no image at " + path + ">";
+    }
+    // Shown without the grey material.
+    bool InColour(const std::string& path) {
+        engine::Image* i = ImageOf(path);
+        return i != nullptr && i->GetMaterial() == nullptr;
+    }
     // Taps once the node can take it (grown in, uncovered), within two seconds.
     void Tap(const std::string& path) {
         ASSERT_TRUE(mH->StepUntil([&] { return mH->CanTap(path); }, 120))
@@ -381,12 +394,9 @@ TEST_F(DailyFlow, ATrophyOf2020ShowsItsMonthAndJumpsToAnUnfinishedOne) {
     const std::string trophy =
         "DailyChallengeTrophy/bg/Scroll View/Viewport/Content/"
         "DailyChangeTrophyItem/Trophy/";
-    auto material = [&](int index) {
-        engine::Node* n = Node(trophy + std::to_string(index) + "/Image");
-        return n != nullptr ? n->GetComponent<engine::Image>()->GetMaterial() : nullptr;
-    };
-    EXPECT_EQ(material(2), nullptr) << "March 2020 is complete";
-    EXPECT_NE(material(3), nullptr) << "April 2020 is grey";
+    EXPECT_TRUE(InColour(trophy + "2/Image")) << "March 2020 is complete";
+    ASSERT_NE(ImageOf(trophy + "3/Image"), nullptr);
+    EXPECT_FALSE(InColour(trophy + "3/Image")) << "April 2020 is grey";
     EXPECT_EQ(TextOf(trophy + "3/Text"), "April");
     Tap(trophy + "2");
     EXPECT_TRUE(Shown(UIType::DailyChallengeTrophy)) << "a complete month is not opened";
@@ -700,7 +710,7 @@ TEST_F(DailyGame, WonFromTheHomeScreenMarksTheTaskOnceAndLeadsBackToItsSheet) {
     ASSERT_TRUE(Shown(UIType::DailyPlayUI));
     EXPECT_EQ(RuntimeParam::selectDay, kToday);
     const std::string row = "DailyPlayUI/Bg/ScrollView/Viewport/Content/task1";
-    EXPECT_EQ(Node(row + "/right")->GetComponent<engine::Image>()->SpriteName(), "btn_done");
+    EXPECT_EQ(SpriteOf(row + "/right"), "btn_done");
     EXPECT_EQ(RuntimeParam::GetInstance().NowContinuousSuccessCount(), 2);
     EXPECT_EQ(RuntimeParam::GetInstance().BestContinuousSuccessCount(), 2);
     // A done task is not started again.
@@ -756,11 +766,8 @@ TEST_F(DailyGame, TheLastDayOfAMonthWonWinsItsTrophy) {
     ASSERT_TRUE(Shown(UIType::DailyChallengeUI));
     EXPECT_EQ(Node("DailyChallengeUI/month/trophy/Text"), nullptr) << "no count on a won month";
     EXPECT_NE(Node("DailyChallengeUI/trophyLight"), nullptr);
-    EXPECT_EQ(Node("DailyChallengeUI/month/trophy")->GetComponent<engine::Image>()->GetMaterial(),
-              nullptr)
-        << "the trophy in colour";
-    EXPECT_EQ(Node("DailyChallengeUI/middle/23/medal")->GetComponent<engine::Image>()->SpriteName(),
-              "img_Medal");
+    EXPECT_TRUE(InColour("DailyChallengeUI/month/trophy"));
+    EXPECT_EQ(SpriteOf("DailyChallengeUI/middle/23/medal"), "img_Medal");
 }
 
 }  // namespace
