@@ -40,6 +40,9 @@ void DailyButtonLayer::FindDailyParts() {
     mDailyHand = NeedComponent<engine::Image>("DailyTutorial/Hand");
     if (mDailyHollow != nullptr && mDailyHollow->GetMaterial() == nullptr) {
         Need("DailyTutorial/HollowOutImg's hollow-out material");
+    } else if (mDailyHollow != nullptr) {
+        const engine::Material* mat = mDailyHollow->GetMaterial();
+        mHoleAtRest = {mat->GetFloat("_SilderX"), mat->GetFloat("_SilderY")};
     }
     if (mDailyTutorial != nullptr) {
         mDailyTutorial->SetAsLastSibling();
@@ -67,8 +70,20 @@ void DailyButtonLayer::SetDailyMaskByRule() {
 }
 
 void DailyButtonLayer::ForgetEarlierUnlock() {
+    const bool cutShort = mUnlockJob.IsRunning() || !mDailyCanClick ||
+                          mDailyHandAction.IsActive() || mDailyHand->GetNode()->ActiveSelf();
     mUnlockJob.Stop();
     mDailyCanClick = true;
+    if (cutShort) {
+        // The screen was left before its daily button was pressed: the hand and the closed
+        // hole must not stay over this show (the end screen keeps its dimming shown).
+        mDailyHandAction.Kill();
+        mDailyHandAction = {};
+        mDailyHand->GetNode()->SetActive(false);
+        engine::Material* mat = mDailyHollow->GetMaterial();
+        mat->SetFloat("_SilderX", mHoleAtRest.x);
+        mat->SetFloat("_SilderY", mHoleAtRest.y);
+    }
 }
 
 void DailyButtonLayer::DailyChallenge() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/IUiBase.h"
+#include "engine/base/Math.h"
 #include "engine/jobs/Job.h"
 #include "engine/tween/Tween.h"
 
@@ -56,7 +57,8 @@ class DailyButtonLayer : public IUiBase {
     // The lock cover shows while the mode is locked or its unlock animation is still due.
     void SetDailyMaskByRule();
     // Stops an unlock animation of an earlier show (its steps must not run on this one)
-    // and lets the daily button work again.
+    // and lets the daily button work again; one cut short before the daily button's press
+    // leaves no hand and no closed hole behind.
     void ForgetEarlierUnlock();
     // Starts the unlock animation as frame steps owned by this layer's scene object.
     void RunDailyUnlock(const UnlockSteps& steps);
@@ -78,4 +80,5 @@ class DailyButtonLayer : public IUiBase {
 
     engine::Node* mDailyButton = nullptr;
     engine::JobHandle mUnlockJob;
+    engine::Vec2 mHoleAtRest;  // the hole's size as the template has it
 };

@@ -413,6 +413,28 @@ INSTANTIATE_TEST_SUITE_P(Rule, DailyCover,
                                            CoverCase{"Unlocked", true, false, false, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The end screen left while its hand still points at the daily button (the unlock of an
+// earlier show cut short): the next end screen shows no hand and no closed dimming.
+TEST_F(EndScreens, AnUnlockCutShortLeavesNoHandOrDimmingOnTheNextEndScreen) {
+    Boot({{"rate", "1"}, {kCalendarSeen, "1"}});
+    Play();
+    Rp().SetDailyIsUnLock(true);
+    Rp().SetDailyStartTutorial(true);
+    ASSERT_TRUE(LoseGame());
+    ASSERT_TRUE(H().StepUntil([this] { return Over()->IsDailyHandLooping(); }, 600));
+    auto* hole = NodeAt("OverUI/DailyTutorial/HollowOutImg")->GetComponent<engine::Image>();
+    ASSERT_LT(hole->GetMaterial()->GetFloat("_SilderX"), 500.0f) << "closed round the button";
+    Ui().HideLayer(UIType::OverUI);
+    Ui().ShowLayer(UIType::OverUI);
+    EXPECT_FALSE(Over()->IsDailyHandLooping());
+    EXPECT_FALSE(ActiveAt("OverUI/DailyTutorial/Hand"));
+    EXPECT_GT(hole->GetMaterial()->GetFloat("_SilderX"), 2000.0f) << "see-through again";
+    EXPECT_GT(hole->GetMaterial()->GetFloat("_SilderY"), 2000.0f);
+    ASSERT_TRUE(EndAnimationDone()) << "the buttons open without a press on the daily one";
+    ASSERT_TRUE(Tap("OverUI/ReplayBtn"));
+    EXPECT_EQ(State(), GameStateType::Replay);
+}
+
 TEST_F(EndScreens, UnlockOnTheHomeScreenLeavesNoLockOnTheEndScreen) {
     Boot({{kUnlocked, "1"}, {kUnlockDue, "1"}, {"rate", "1"}, {kCalendarSeen, "1"}});
     ASSERT_TRUE(Home()->IsDailyUnlockRunning());
