@@ -1,5 +1,6 @@
-// The desktop services' start-up files on arbitrary bytes: the remote configuration and,
-// after a line "--leaderboard--", the local leaderboard. The backend reads both when it is
+// The desktop services' start-up files on arbitrary bytes: the remote configuration (the
+// same bytes also as the consent file) and, after a line "--leaderboard--", the local
+// leaderboard. The backend reads both when it is
 // made; then the game asks for configuration values and submits a score, which writes
 // the leaderboard back. Nothing crashes; every configuration answer is a value of the
 // kind asked for; the leaderboard written is a JSON object that holds the new score; and
@@ -74,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool hasBoard = at != std::string_view::npos;
     const std::string board(hasBoard ? input.substr(at + marker.size()) : std::string_view());
     Write(Folder() / DesktopBackend::kRemoteConfigFile, remote);
+    Write(Folder() / DesktopBackend::kConsentFile, remote);
     if (hasBoard) {
         Write(Folder() / DesktopBackend::kLeaderboardFile, board);
     }
@@ -95,6 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             engine::BridgeResult n = b.Call(kSdk, M::getFireBaseCfgLong, {std::string(key)});
             Check(std::holds_alternative<int64_t>(n));
         }
+        // The consent as the file gave it, or as configured: a text, and a region of 0 or 1.
+        Check(IsText(b.Call(kGdprTcfJavaClass, GdprTcfMethod::getTcfString, {})));
+        const engine::BridgeResult region = b.Call(kSdk, M::isGDPRRegion, {});
+        Check(std::holds_alternative<int32_t>(region) &&
+              (std::get<int32_t>(region) == 0 || std::get<int32_t>(region) == 1));
         b.Call(kSdk, M::submitScoreToCatagory, {kScore, std::string(kBoard)});
         b.Flush();
     }

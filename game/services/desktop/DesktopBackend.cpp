@@ -201,6 +201,56 @@ LeaderboardRead ReadLeaderboard(const std::string& text, std::string* why) {
     return out;
 }
 
+// The consent as a phone's SDK would give it, for trying the consent screens in the
+// window: "answer" (text), "tcf" (text) and "region" (0 or 1), each replacing the
+// configured value; a value of another kind is logged and left out.
+void ReadConsentFile(const std::filesystem::path& folder, DesktopBackendConfig* config) {
+    const std::string name = DesktopBackend::kConsentFile;
+    std::string text;
+    std::string why;
+    switch (DesktopFiles::Read((folder / name).string(), kMaxFileBytes, &text, &why)) {
+        case DesktopFiles::ReadResult::Missing:
+            return;
+        case DesktopFiles::ReadResult::Unreadable:
+            Log::Error("Desktop services: " + name + " is unreadable (" + why +
+                       "); the configured consent applies");
+            return;
+        case DesktopFiles::ReadResult::Ok:
+            break;
+    }
+    const std::optional<json> j = ParseLimited(text);
+    if (!j || !j->is_object()) {
+        Log::Error("Desktop services: " + name +
+                   " is not a JSON object; the configured consent applies");
+        return;
+    }
+    bool leftOut = false;
+    if (auto it = j->find("answer"); it != j->end()) {
+        leftOut = leftOut || !it->is_string();
+        if (it->is_string()) {
+            config->consentAnswer = it->get<std::string>();
+        }
+    }
+    if (auto it = j->find("tcf"); it != j->end()) {
+        leftOut = leftOut || !it->is_string();
+        if (it->is_string()) {
+            config->tcfString = it->get<std::string>();
+        }
+    }
+    if (auto it = j->find("region"); it != j->end()) {
+        const bool bit = it->is_number_integer() && (*it == 0 || *it == 1);
+        leftOut = leftOut || !bit;
+        if (bit) {
+            config->gdprRegion = it->get<int32_t>();
+        }
+    }
+    if (leftOut) {
+        Log::Error("Desktop services: " + name +
+                   ": a value that is not text (answer, tcf) or 0 or 1 (region) is left out");
+    }
+    Log::Info("Desktop services: consent read from " + name);
+}
+
 bool IsWebAddress(const std::string& url) {
     return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
 }
@@ -245,6 +295,7 @@ DesktopBackend::Impl::Impl(DesktopBackendConfig c)
         case DesktopFiles::ReadResult::Missing:
             break;
     }
+    ReadConsentFile(folder, &config);
     LoadLeaderboard();
 }
 

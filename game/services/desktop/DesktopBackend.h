@@ -20,7 +20,9 @@
 //                  no network I/O); version code and name from the configuration
 //   consent        the consent question answered from the configuration when its callback
 //                  registers; the stored consent string (the consent-string reader's
-//                  getTcfString) from the configuration; the privacy web view as objects
+//                  getTcfString) and the consent region from the configuration, each
+//                  replaced by the optional kConsentFile's ({"answer": "1#a#b", "tcf":
+//                  "...", "region": 1}, read at start); the privacy web view as objects
 //                  of its helper class whose page opens in the user's browser (web
 //                  addresses only). A page in the browser cannot call back: on the desktop
 //                  the page's requests arrive only as answers sent by hand (plonkit-sim's
@@ -86,6 +88,8 @@ class DesktopBackend : public engine::NativeBridgeBackend {
     static constexpr const char* kAnalyticsFile = "native_analytics.jsonl";
     static constexpr const char* kLeaderboardFile = "native_leaderboard.json";
     static constexpr const char* kRemoteConfigFile = "native_remote_config.json";
+    // Optional: the consent answer, consent string and region, replacing the configured ones.
+    static constexpr const char* kConsentFile = "native_consent.json";
     // The analytics file is moved aside to "<file>.1" when it grows past this.
     static constexpr uintmax_t kAnalyticsRotateBytes = 8u << 20;
 

@@ -791,6 +791,58 @@ TEST_F(DesktopBackendTest, ConsentAnswerStringAndRegionComeFromTheConfiguration)
     EXPECT_EQ(ResultInt(Call("isGDPRRegion")), 0);
 }
 
+struct ConsentFileCase {
+    const char* name;
+    const char* file;
+    std::string answer;
+    std::string tcf;
+    int32_t region;
+    const char* logged;  // a part of the log line (none: nothing wrong)
+};
+void PrintTo(const ConsentFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConsentFile : public DesktopBackendTest,
+                    public ::testing::WithParamInterface<ConsentFileCase> {};
+
+// The window has no command line: a file in the data folder stands in for the SDK.
+TEST_P(ConsentFile, ReplacesTheConfiguredConsentValueByValue) {
+    const ConsentFileCase& c = GetParam();
+    WriteFile(DesktopBackend::kConsentFile, c.file);
+    DesktopBackendConfig cfg = Config();
+    cfg.tcfString = "configured";
+    Install(cfg);
+    Register(68, "OnConsent");
+    auto answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].arg, std::optional<std::string>(c.answer));
+    EXPECT_EQ(ResultText(mBackend->Call(kGdprTcfJavaClass, GdprTcfMethod::getTcfString, {})),
+              c.tcf);
+    EXPECT_EQ(ResultInt(Call("isGDPRRegion")), c.region);
+    if (c.logged != nullptr) {
+        EXPECT_TRUE(Log::CapturedContains(c.logged)) << c.logged;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConsentFile,
+    ::testing::Values(ConsentFileCase{"EveryValue",
+                                      R"({"answer":"1#desktop#eu","tcf":"CPAA.YA","region":1})",
+                                      "1#desktop#eu", "CPAA.YA", 1, nullptr},
+                      ConsentFileCase{"OnlyTheAnswer", R"({"answer":"1#a#b"})", "1#a#b",
+                                      "configured", 0, nullptr},
+                      ConsentFileCase{"WrongKindsAreLeftOut",
+                                      R"({"answer":1,"tcf":"T","region":2})", "0#desktop#desktop",
+                                      "T", 0, "is left out"},
+                      ConsentFileCase{"RegionAsTextIsLeftOut", R"({"region":"1"})",
+                                      "0#desktop#desktop", "configured", 0, "is left out"},
+                      ConsentFileCase{"NotAnObject", "[1]", "0#desktop#desktop", "configured", 0,
+                                      "is not a JSON object"},
+                      ConsentFileCase{"NotJson", "{\"answer\":", "0#desktop#desktop", "configured",
+                                      0, "is not a JSON object"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(DesktopBackendTest, ThePrivacyWebViewOpensItsPageInTheBrowser) {
     DesktopBackendConfig c = Config();
     c.privacyUrl = "https://privacy.example/policy";
