@@ -2,6 +2,7 @@
 // A fresh services world: the player record on a temporary store, a fixed local clock,
 // the text table's service texts, and a recording bridge that keeps every SDK call.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -41,9 +42,11 @@ class ServicesFixture : public ::testing::Test {
         engine::NativeBridge::SetBackend(std::move(rec));
         // The record sends its start-up events through the services, as in the game.
         seams::Register<IAnalytics>(&SdkAnalytics::Instance());
+        // One folder per test and process: several checkouts may run the suite at once.
         mDir = std::filesystem::temp_directory_path() /
                ("plonkit-services-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
         std::filesystem::remove_all(mDir);
         std::filesystem::create_directories(mDir);
         engine::KeyValueStore::Get().Open((mDir / "prefs.db").string());

@@ -5,6 +5,7 @@
 #include "Autoplay.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -177,8 +178,10 @@ int TapsOn(const AutoplayResult& r, const std::string& layer) {
 // services: the bot gets through them all by their buttons.
 TEST(AutoplayScreens, TheBotAnswersTheRealScreensOnItsWay) {
     engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
-    const std::string data =
-        (std::filesystem::temp_directory_path() / "plonkit-autoplay-screens").string();
+    // One folder per process: several checkouts may run this test at once.
+    const std::string data = (std::filesystem::temp_directory_path() /
+                              ("plonkit-autoplay-screens-" + std::to_string(getpid())))
+                                 .string();
     std::filesystem::remove_all(data);
     HarnessConfig hc;
     hc.dataDir = data;
