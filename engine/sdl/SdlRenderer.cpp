@@ -294,7 +294,10 @@ bool SdlRenderer::CopyQuad(const DrawVertex* q[4], const DrawBatch& b, SDL_Textu
         std::fabs(tl.x + e1x + e3x - br.x) > 0.01f || std::fabs(tl.y + e1y + e3y - br.y) > 0.01f) {
         return false;  // mirrored, skewed or not a parallelogram
     }
-    const bool upright = std::fabs(e1y) < 1e-3f && std::fabs(e3x) < 1e-3f;
+    // Upright means unturned too: a half turn (or a scale of -1 on both axes) keeps the
+    // edges on the axes but puts the top-left corner at the bottom right.
+    const bool upright =
+        std::fabs(e1y) < 1e-3f && std::fabs(e3x) < 1e-3f && e1x > 0.0f && e3y > 0.0f;
     if (tex == nullptr) {
         if (!upright) {
             return false;

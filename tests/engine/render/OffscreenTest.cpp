@@ -400,6 +400,43 @@ TEST_F(OffscreenTest, TintedWhitePicturesDrawAsTheirColourAndMeetWithoutASeam) {
     EXPECT_PIXEL(*pic, 270, 480 + 150, (Rgb{10, 200, 90}), 1);
 }
 
+// A half turn, by rotation or by a scale of -1 on both axes (a pop-out that overshoots
+// below 0 passes through it), draws each picture where its node is, upside down.
+TEST_F(OffscreenTest, HalfTurnedPicturesDrawWhereTheirNodesAre) {
+    const Rgb red{230, 40, 40};
+    const Rgb blue{40, 60, 230};
+    auto halves = SpriteOf(MakeTexture(64, 64, [&](int x, int) {
+        return x < 32 ? Color::FromBytes(red.r, red.g, red.b)
+                      : Color::FromBytes(blue.r, blue.g, blue.b);
+    }));
+    auto white =
+        SpriteOf(MakeTexture(8, 8, [](int, int) { return Color::FromBytes(255, 255, 255); }));
+    // Screen x 95..195 and 345..445, y 155..205 (top row) and 405..455 (bottom row).
+    Node* scaled = Add("Scaled", {-250, 600}, {200, 100});
+    scaled->SetLocalScale({-1, -1, 1});
+    scaled->AddComponent<Image>()->SetSprite(halves);
+    Node* turned = Add("Turned", {-250, 100}, {200, 100});
+    turned->SetLocalRotation(180.0f);
+    turned->AddComponent<Image>()->SetSprite(halves);
+    Node* veil = Add("Veil", {250, 600}, {200, 100});
+    veil->SetLocalScale({-1, -1, 1});
+    Image* tinted = veil->AddComponent<Image>();
+    tinted->SetSprite(white);
+    tinted->color = Color::FromBytes(10, 200, 90);
+
+    auto pic = Shoot("half_turned");
+    ASSERT_TRUE(pic->Ok());
+    for (int y : {180, 430}) {
+        EXPECT_PIXEL(*pic, 110, y, blue, 3);
+        EXPECT_PIXEL(*pic, 180, y, red, 3);
+        EXPECT_PIXEL(*pic, 205, y, kBackground, 2);
+        EXPECT_PIXEL(*pic, 85, y, kBackground, 2);
+    }
+    EXPECT_PIXEL(*pic, 395, 180, (Rgb{10, 200, 90}), 1);
+    EXPECT_PIXEL(*pic, 395, 230, kBackground, 2);
+    EXPECT_PIXEL(*pic, 470, 180, kBackground, 2);
+}
+
 TEST_F(OffscreenTest, ARichTextShowsItsLinksInTheirColourUnderlinedWhereTheirBoxesAre) {
     // White on the dark background, one word in pure blue and underlined by its link.
     Text* t = AddText("Sentence", "", {0, 0}, {1000, 300}, 60, Color::FromBytes(255, 255, 255));
