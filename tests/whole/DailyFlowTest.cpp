@@ -471,6 +471,56 @@ TEST_F(DailyFlow, TheRankListScrollsThroughItsRowsReusingAFew) {
     EXPECT_EQ(list->ChildCount(), rows);
 }
 
+struct AnswerCase {
+    const char* name;
+    std::string answer;
+    const char* first;  // the names shown in rows 0 and 2
+    const char* third;
+};
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Rows "p1", "p2", ... with ranks from 1.
+std::string Rows(int n) {
+    std::string rows = "1#[";
+    for (int r = 1; r <= n; ++r) {
+        rows += std::string(r > 1 ? "," : "") + "{\"name\":\"p" + std::to_string(r) +
+                "\",\"score\":" + std::to_string(n - r) + ",\"rank\":" + std::to_string(r) + "}";
+    }
+    return rows + "]";
+}
+
+class DailyRankAnswers : public DailyFlow, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(DailyRankAnswers, FillWhatTheyCanAndTheListStaysWhole) {
+    Boot();
+    engine::RecordingBackend::PushCallback("MySdkTool", "OnGetGameCenterScoresCallBack",
+                                           GetParam().answer);
+    mH->Step(2);
+    OpenCalendar();
+    Tap("DailyChallengeUI/down/RankBtn");
+    ASSERT_TRUE(Shown(UIType::DailyRankUI));
+    const std::string content = "DailyRankUI/Bg/Scroll View/Viewport/Content";
+    EXPECT_EQ(TextOf(content + "/0/name"), GetParam().first);
+    EXPECT_EQ(TextOf(content + "/2/name"), GetParam().third);
+    engine::Node* list = Node(content);
+    ASSERT_NE(list, nullptr);
+    const size_t rows = list->ChildCount();
+    std::string why;
+    ASSERT_TRUE(mH->SwipeLayer("DailyRankUI/Bg/Scroll View", {0.0f, 3000.0f}, 12, &why)) << why;
+    mH->Step(120);
+    EXPECT_EQ(list->ChildCount(), rows) << "the list has its 25 rows whatever the answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DailyRankAnswers,
+    ::testing::Values(AnswerCase{"Short", Rows(2), "p1", "name"},
+                      AnswerCase{"Malformed", "1#[{\"name\":\"p1\",", "name", "name"},
+                      // Ranks past 25 are refused, and the rows before them stay.
+                      AnswerCase{"Huge", Rows(3000), "p1", "p3"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // ---- bad input
 
 TEST_F(DailyFlow, ADamagedCalendarShowsAndItsEmptyTaskCannotBeStarted) {
