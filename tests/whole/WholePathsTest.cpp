@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/Item.h"
 #include "board/ItemController.h"
@@ -18,6 +20,7 @@
 #include "flow/GameStateManager.h"
 #include "harness/GameHarness.h"
 #include "record/RuntimeParam.h"
+#include "record/UserData.h"
 #include "shell/GameFacade.h"
 #include "ui/UiManager.h"
 
@@ -32,8 +35,10 @@ class WholePaths : public ::testing::Test {
     }
 
     // Tutorial done; the desktop's services, whose adverts really play (for half a second).
-    GameHarness& Boot(bool online = true) {
+    GameHarness& Boot(bool online = true,
+                      std::vector<std::pair<std::string, std::string>> store = {}) {
         HarnessConfig cfg;
+        cfg.storeSets = std::move(store);
         cfg.storeSets.push_back({"turorial", "1"});
         cfg.desktopServices = true;
         cfg.online = online;
@@ -237,6 +242,50 @@ TEST_F(WholePaths, AnOfflineStartShowsTheNoticeOverHomeAndPlayGoesOn) {
     EXPECT_FALSE(AdvertPlays()) << "no advert without a network";
     ASSERT_TRUE(MergeOnce());
     EXPECT_EQ(State(), GameStateType::Replay);
+}
+
+// Every layer the back key closes, all shown at once over a game in play: each press closes
+// the first of them in the table's order, whatever was shown last.
+TEST_F(WholePaths, TheBackKeyClosesTheLayersOneByOneInTheTablesOrder) {
+    // The calendar's one-time introduction (which holds the back key) has been seen.
+    Boot(true, {{UserData::KeyDailyIsSecondPushChangeUI, "1"}});
+    PlayFromHome();
+    const UIType closable[] = {UIType::InternetOffUI,
+                               UIType::PauseUI,
+                               UIType::Show20UI,
+                               UIType::QuitUI,
+                               UIType::SettingUI,
+                               UIType::InfoUI,
+                               UIType::DailyPlayUI,
+                               UIType::DailyRankUI,
+                               UIType::DailyChallengeTrophy,
+                               UIType::DailyChallengeInfo,
+                               UIType::DailyChallengeUI};
+    // Shown in the reverse of the table's order: the back key follows the table.
+    std::vector<UIType> shown;
+    for (UIType t : closable) {
+        if (Ui().GetLayer(t) != nullptr) {
+            shown.push_back(t);
+        }
+    }
+    for (size_t i = shown.size(); i > 0; --i) {
+        Ui().ShowLayer(shown[i - 1]);
+    }
+    mH->Step(150);
+    ASSERT_GE(shown.size(), 6u) << "the dialogs and the end screens' layers are registered";
+    for (size_t press = 1; press <= shown.size(); ++press) {
+        mH->PressBack();
+        mH->Step();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(Shown(shown[i]), i >= press)
+                << "after press " << press << ": " << UITypeName(shown[i]);
+        }
+    }
+    EXPECT_FALSE(Shown(UIType::QuitUI));
+    mH->PressBack();
+    mH->Step();
+    EXPECT_TRUE(Shown(UIType::QuitUI)) << "with nothing left to close, the back key asks to quit";
+    EXPECT_TRUE(Shown(UIType::GameUI)) << "the game screen stays under every layer";
 }
 
 }  // namespace
