@@ -109,6 +109,9 @@ void TutorialStartState::Start() {
     Rp().NowScore = 0;
     Rp().SetNow20Count(0);
     Rp().SetTutorialOff(false);
+    // A saved board left by a daily game keeps its mode: the lessons are a normal game.
+    RuntimeParam::NowGameType = GameType::Normal;
+    Rp().NowDifficult = 0;
     mUiManager->ShowLayer(UIType::GameUI);
     mUiManager->HideLayer(UIType::PropUI);
     mUiManager->SetScore(Rp().NowScore);

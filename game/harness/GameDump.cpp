@@ -29,9 +29,13 @@
 #include "engine/scene/Node.h"
 #include "engine/store/KeyValueStore.h"
 #include "flow/GameStateManager.h"
+#include "flow/GameTutorial.h"
 #include "record/RuntimeParam.h"
+#include "record/UserData.h"
 #include "shell/GameFacade.h"
 #include "shell/SceneStateController.h"
+#include "ui/PropMaskUI.h"
+#include "ui/PropUI.h"
 #include "ui/UiManager.h"
 
 namespace {
@@ -331,6 +335,44 @@ std::string DumpGameJson(size_t* soundsDumped) {
         std::optional<bool> pending = ItemModel::GetInstance().PendingRequest();
         board["pendingRequest"] = pending ? json(*pending ? "save" : "clear") : json(nullptr);
         j["board"] = board;
+    }
+    if (ItemController* b = f != nullptr ? f->itemController() : nullptr) {
+        if (auto* t = dynamic_cast<GameTutorial*>(b->gameTutorial())) {
+            json tut;
+            tut["running"] = t->IsOpenTutorial();
+            tut["phase"] = t->TutorialStep();
+            tut["lesson"] = t->TutorialIndex();
+            tut["step"] = t->SendEventStep();
+            json texts = json::array();
+            for (int id : t->TextIds()) {
+                texts.push_back({{"id", id}, {"text", LocalLanguage::GetStringById(id)}});
+            }
+            tut["texts"] = texts;
+            tut["hint"] = t->HintShown()
+                              ? json{{"cell", t->HintCell()}, {"number", t->HintNumber()}}
+                              : json(nullptr);
+            tut["tapsAccepted"] = t->CanClickMask();
+            tut["idleCountdown"] = t->IdleCountdown();
+            j["tutorial"] = tut;
+        }
+    }
+    {
+        json prop;
+        prop["charge"] = rp.NowPropPercent;
+        prop["uses"] = std::max(0, rp.NowPropPercent) / UserData::PropPercent;
+        prop["type"] = f != nullptr && f->propManager() != nullptr
+                           ? json(static_cast<int>(f->NowPropType()))
+                           : json(nullptr);
+        UiManager* ui = f != nullptr ? f->uiManager() : nullptr;
+        auto* button = ui != nullptr ? ui->GetLayerAs<PropUI>(UIType::PropUI) : nullptr;
+        prop["buttonTutorial"] = button != nullptr && button->IsPropTutorial();
+        prop["maskShown"] = ui != nullptr && ui->IsLayerShow(UIType::PropMaskUI);
+        auto* mask = ui != nullptr ? ui->GetLayerAs<PropMaskUI>(UIType::PropMaskUI) : nullptr;
+        prop["maskHand"] = mask != nullptr && mask->HandShown();
+        if (button != nullptr) {
+            prop["ring"] = button->RingFill();
+        }
+        j["prop"] = prop;
     }
     j["ui"] = DumpUi(soundsDumped);
     json log = json::array();

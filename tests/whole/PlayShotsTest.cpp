@@ -1,8 +1,8 @@
 // Pictures of the screens over a game in play, drawn by the software renderer on phone
 // screens of two shapes and in three languages: the power-up button, its tutorial and its
-// cover. What would show a fault is checked on the picture (a blank or uncovered screen,
-// the board hidden by the cover, a text missing or cut off). Set PLONKIT_SHOT_DIR to keep
-// the pictures as PNG files.
+// cover, and each lesson of the first game. What would show a fault is checked on the picture (a
+// blank or uncovered screen, the board hidden by the cover, a text missing or cut off). Set
+// PLONKIT_SHOT_DIR to keep the pictures as PNG files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assets/GameFonts.h"
+#include "board/ItemController.h"
 #include "core/GameStateType.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlImageDecoder.h"
 #include "engine/sdl/SdlOffscreen.h"
+#include "flow/GameTutorial.h"
 #include "harness/GameHarness.h"
 #include "record/RuntimeParam.h"
 #include "record/UserData.h"
@@ -175,6 +177,90 @@ const Scene kPropMask{
         ExpectTextsFit("UICanvas/PropMaskUI");
     }};
 
+// ---- the first game's lessons, reached by following the hints
+
+// A finger along the cells, pressed on the first and let go on the last, then settled.
+void DragPath(GameHarness& h, const std::vector<int>& cells) {
+    h.Press(h.CellToScreen(cells.front()));
+    h.Step();
+    for (size_t leg = 1; leg < cells.size(); ++leg) {
+        const engine::Vec2 a = h.CellToScreen(cells[leg - 1]);
+        const engine::Vec2 b = h.CellToScreen(cells[leg]);
+        for (int i = 1; i <= 14; ++i) {
+            h.MoveTo(a + (b - a) * (static_cast<float>(i) / 14.0f));
+            h.Step();
+        }
+        h.Step(4);
+    }
+    h.Release(h.CellToScreen(cells.back()));
+    h.Step(90);
+}
+
+// The tutorial replayed (as the help button does) up to `lesson`, its hint half way.
+void Lessons(GameHarness& h, int lesson) {
+    static const std::vector<int> kPaths[6] = {{0, 12, 14, 2}, {11, 17, 15, 3}, {5, 17, 14, 2},
+                                               {2, 3},         {1, 3},          {3, 4}};
+    h.Facade()->uiManager()->HideLayer(UIType::HomeUI);
+    h.Facade()->SetGameState(GameStateType::TutorialStart);
+    h.Step(150);
+    for (int i = 0; i < lesson; ++i) {
+        DragPath(h, kPaths[i]);
+    }
+    h.Step(lesson < 6 ? 70 : 150);  // the hint on its way; after the last, the row's text
+}
+
+// The lesson's texts fit and stand clear above the pieces and the hint's path.
+void CheckLesson(GameHarness& h, int lesson) {
+    auto* tutorial = dynamic_cast<GameTutorial*>(h.Board()->gameTutorial());
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(tutorial->IsOpenTutorial());
+    EXPECT_EQ(tutorial->TutorialIndex(), lesson);
+    if (lesson < 6) {
+        EXPECT_TRUE(tutorial->HintShown());
+    }
+    ExpectTextsFit("GameCanvas/GameArea/TutorialTxts");
+    const RuntimeParam& rp = RuntimeParam::GetInstance();
+    // The hint goes no higher than row 2; its top edge on the screen.
+    const float hintTop = h.CellToScreen(UserData::IndexOf(2, 0)).y - rp.HalfItemSize;
+    engine::Node* txts = engine::World::Get().Find("GameCanvas/GameArea/TutorialTxts");
+    ASSERT_NE(txts, nullptr);
+    for (size_t i = 0; i < txts->ChildCount(); ++i) {
+        engine::Node* t = txts->Child(i);
+        if (t->Name() != "TutorialTxt" || !t->ActiveInHierarchy()) {
+            continue;
+        }
+        const engine::Vec2 centre = engine::Input::WorldToScreen(t->Position());
+        EXPECT_GT(centre.y, 0.0f) << "on the screen";
+        EXPECT_LT(centre.y + 180.0f, hintTop) << "the text stays above the hint's path";
+    }
+}
+
+const Scene kLessonScenes[7] = {
+    {"TutorialLesson0", [](GameHarness& h) { Lessons(h, 0); },
+     [](GameHarness& h, engine::Vec2) { CheckLesson(h, 0); }},
+    {"TutorialLesson1", [](GameHarness& h) { Lessons(h, 1); },
+     [](GameHarness& h, engine::Vec2) { CheckLesson(h, 1); }},
+    {"TutorialLesson2", [](GameHarness& h) { Lessons(h, 2); },
+     [](GameHarness& h, engine::Vec2) { CheckLesson(h, 2); }},
+    {"TutorialLesson3", [](GameHarness& h) { Lessons(h, 3); },
+     [](GameHarness& h, engine::Vec2) { CheckLesson(h, 3); }},
+    {"TutorialLesson4", [](GameHarness& h) { Lessons(h, 4); },
+     [](GameHarness& h, engine::Vec2) { CheckLesson(h, 4); }},
+    {"TutorialLesson5", [](GameHarness& h) { Lessons(h, 5); },
+     [](GameHarness& h, engine::Vec2) { CheckLesson(h, 5); }},
+    {"TutorialFirstRow", [](GameHarness& h) { Lessons(h, 6); },
+     [](GameHarness& h, engine::Vec2 board) {
+         auto* tutorial = dynamic_cast<GameTutorial*>(h.Board()->gameTutorial());
+         ASSERT_NE(tutorial, nullptr);
+         EXPECT_EQ(tutorial->TutorialStep(), 1);
+         EXPECT_EQ(tutorial->TextIds(), std::vector<int>{GameTutorial::kTextNewRow});
+         ExpectTextsFit("GameCanvas/GameArea/TutorialTxts");
+         const float dimmed =
+             Luma(Offscreen()->PixelAt(static_cast<int>(board.x), static_cast<int>(board.y)));
+         EXPECT_LT(dimmed, 0.25f) << "the mask dims the board";
+     }},
+};
+
 class PlayShots : public ::testing::TestWithParam<ShotCase> {
   protected:
     static void SetUpTestSuite() {
@@ -213,7 +299,11 @@ TEST_P(PlayShots, IsDrawnAsAPlayerSeesIt) {
 
 std::vector<ShotCase> AllCases() {
     std::vector<ShotCase> out;
-    for (const Scene* s : {&kPropButton, &kPropTutorial, &kPropMask}) {
+    std::vector<const Scene*> scenes{&kPropButton, &kPropTutorial, &kPropMask};
+    for (const Scene& s : kLessonScenes) {
+        scenes.push_back(&s);
+    }
+    for (const Scene* s : scenes) {
         for (const char* lang : {"en_US", "ja_JP", "ru_RU"}) {
             for (int height : {1920, 2400}) {
                 out.push_back({s, lang, height});

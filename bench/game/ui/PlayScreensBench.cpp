@@ -3,6 +3,8 @@
 //                                  canvas, its children found, its texts set (budget: 8 ms)
 //   BM_PropButtonFrameStep         one frame step of the power-up button at rest, its halo
 //                                  shown (budget: 5 us); allocs_per_step must stay 0
+//   BM_TutorialFrameStep           one frame step of the first game's tutorial in free play,
+//                                  its idle countdown running (budget: 5 us, no allocation)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "core/IUiBase.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "flow/GameTutorial.h"
 #include "harness/GameHarness.h"
 #include "record/RuntimeParam.h"
 #include "shell/GameFacade.h"
@@ -86,6 +89,31 @@ void BM_PropButtonFrameStep(benchmark::State& state) {
     MeasureSteps(state, [prop] { prop->Update(); });
 }
 BENCHMARK(BM_PropButtonFrameStep);
+
+void BM_TutorialFrameStep(benchmark::State& state) {
+    GameHarness& h = Game();
+    // The help button's replay, taken to free play: the first row's text tapped away.
+    h.Facade()->SetGameState(GameStateType::TutorialStart);
+    h.Step(150);
+    auto* tutorial = dynamic_cast<GameTutorial*>(h.Board()->gameTutorial());
+    if (tutorial == nullptr) {
+        state.SkipWithError("the board has no tutorial");
+        return;
+    }
+    tutorial->AddTutorialStep();
+    tutorial->ShowTutorialTxt();
+    h.Step(70);
+    tutorial->ClickMask();
+    if (tutorial->SendEventStep() != 8) {
+        state.SkipWithError("the tutorial is not in free play");
+        return;
+    }
+    MeasureSteps(state, [tutorial] {
+        tutorial->HideTutorialCreateFirstImg();  // a touch keeps the countdown from running out
+        tutorial->Update();
+    });
+}
+BENCHMARK(BM_TutorialFrameStep);
 
 }  // namespace
 

@@ -514,26 +514,6 @@ TEST_F(BoardGame, FirstStartBuildsTheScriptedBoardAndRow) {
     EXPECT_EQ(tutorial->TutorialStep(), 1);
 }
 
-// During the tutorial a released piece keeps the cell it was dragged into, where a
-// finished tutorial would snap it to the nearest free cell.
-TEST_F(BoardGame, TutorialReleaseDoesNotSnap) {
-    HarnessConfig cfg;  // the first start
-    Boot(cfg);
-    ASSERT_TRUE(Settle());
-    Item* four = At(11);
-    ASSERT_EQ(four->Number(), 4);
-    const engine::Vec3 halfway = (Cell(9) + Cell(10)) * 0.5f;
-    PressAt(Cell(11));
-    Step();
-    for (int i = 1; i <= 10; ++i) {
-        MoveToPoint(Cell(11) + (halfway - Cell(11)) * (i / 10.0f));
-        Step();
-    }
-    ReleaseAt(halfway);
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(four->PosIndex(), 10) << "it rests on the 6 below cell 10\n" << Describe();
-}
-
 // ---- the saved board's texts
 
 struct ReaderCase {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,7 +17,9 @@
 #include "core/GameStateType.h"
 #include "core/PropType.h"
 #include "engine/base/Log.h"
+#include "flow/GameStateManager.h"
 #include "harness/GameHarness.h"
+#include "record/RuntimeParam.h"
 #include "shell/GameFacade.h"
 #include "ui/UiManager.h"
 
@@ -218,6 +221,53 @@ TEST(SimScript, ShowAndHideALayerByItsName) {
     h.Step();
     ASSERT_TRUE(s.RunFrame(2, h, &error)) << error;
     EXPECT_FALSE(ui->IsLayerShow(UIType::SettingUI));
+    engine::Log::SetEcho(true);
+}
+
+// A first start played by a script that follows the hints: the six lessons, the tap on the
+// first row's text, free play until the next row ends the tutorial.
+TEST(SimScript, AFirstStartIsPlayedByFollowingTheHints) {
+    engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
+    GameHarness h;  // a fresh install
+    ASSERT_TRUE(h.BootToGame());
+    ASSERT_EQ(h.Facade()->gameStateManager()->CurrentState(), GameStateType::TutorialStart);
+    std::string text;
+    int frame = 150;  // script frames from now: the board has come in by then
+    // A finger along neighbouring cells, three frames a cell, and time to settle.
+    auto drag = [&](std::initializer_list<int> cells) {
+        bool first = true;
+        for (int cell : cells) {
+            text += std::to_string(frame) + (first ? " press " : " move ") + std::to_string(cell) +
+                    "\n";
+            first = false;
+            frame += 3;
+        }
+        text += std::to_string(frame) + " release\n";
+        frame += 60;
+    };
+    drag({0, 6, 12, 13, 14, 8, 2});       // 2 onto 2
+    drag({11, 17, 16, 15, 9, 3});         // the 4 into the gap
+    drag({5, 11, 17, 16, 15, 14, 8, 2});  // 3 onto 3
+    drag({2, 3});
+    drag({1, 2, 3});
+    drag({3, 4});
+    frame += 240;  // the first row rises and its text waits for a tap
+    text += std::to_string(frame) + " press 26\n" + std::to_string(frame + 1) + " release\n";
+    frame += 60;
+    drag({10, 16, 15, 14, 13, 12, 6});  // the 7 out of the way, as the idle hint shows
+    drag({2, 8, 9, 10, 4});
+    drag({3, 4});
+    drag({4, 5});  // no pair is left: the next row ends the tutorial
+    SimScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse(text, &error)) << error;
+    for (int f = 1; f <= frame + 300; ++f) {
+        ASSERT_TRUE(s.RunFrame(f, h, &error)) << error;
+        h.Step();
+    }
+    EXPECT_EQ(h.Facade()->gameStateManager()->CurrentState(), GameStateType::TutorialEnd)
+        << h.DumpJson();
+    EXPECT_TRUE(RuntimeParam::GetInstance().TutorialOff());
     engine::Log::SetEcho(true);
 }
 
