@@ -17,7 +17,7 @@ namespace {
 constexpr float kHandSeconds = 0.3f;
 // The power-up button's lower edge under the board's: its centre 110 below, its ring 100 round.
 constexpr float kButtonReach = 210.0f;
-constexpr float kTextOverHole = 150.0f;
+constexpr float kTextOverHole = 210.0f;
 }  // namespace
 
 engine::Vec2 PropMaskUI::HoleFor(int screenWidth, int screenHeight) {
@@ -94,7 +94,7 @@ void PropMaskUI::PlaceHoleAndText() {
         PlaceBox(mCatch[i], {(band[i][0] + band[i][2]) * 0.5f, (band[i][1] + band[i][3]) * 0.5f},
                  {w, h});
     }
-    // The instruction over the hole: halfway to the screen's top, at most 150 above the
+    // The instruction over the hole: halfway to the screen's top, at most 210 above the
     // hole (on tall screens it stays by the board, clear of the HUD).
     engine::Node* text = mText->GetNode();
     text->SetLocalPosition({0.0f, std::min((h1.y + r1.y) * 0.5f, h1.y + kTextOverHole), 0.0f});

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
+#include "board/ItemController.h"
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
 #include "engine/base/Log.h"

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -34,7 +35,9 @@ class Tutorial : public BoardGame {
   protected:
     GameTutorial& T() {
         auto* t = dynamic_cast<GameTutorial*>(Board()->gameTutorial());
-        EXPECT_NE(t, nullptr);
+        if (t == nullptr) {
+            std::abort();  // the board always makes its tutorial
+        }
         return *t;
     }
     GameStateType State() { return mHarness->Facade()->gameStateManager()->CurrentState(); }
@@ -208,7 +211,9 @@ TEST_F(Tutorial, AFreshInstallPlaysTheWholeTutorialByFollowingItsHints) {
     engine::Node* prompt =
         engine::World::Get().Find("GameCanvas/GameArea/TutorialTxts/TutorialTxt/Image/Text");
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->GetComponent<engine::Text>()->text, LocalLanguage::GetStringById(34));
+    const engine::Text* promptText = prompt->GetComponent<engine::Text>();
+    ASSERT_NE(promptText, nullptr);
+    EXPECT_EQ(promptText->text, LocalLanguage::GetStringById(34));
     // The board takes no touch meanwhile.
     DragPath({C(2, 0), C(2, 1)});
     EXPECT_EQ(NumberAt(C(2, 0)), 3) << "the mask holds the board";
