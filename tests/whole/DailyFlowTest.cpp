@@ -34,6 +34,7 @@
 #include "record/GameType.h"
 #include "record/RuntimeParam.h"
 #include "record/UserData.h"
+#include "services/SDKManager.h"
 #include "shell/GameFacade.h"
 #include "ui/UiManager.h"
 
@@ -341,6 +342,53 @@ TEST_F(DailyFlow, TheBackKeyWaitsForTheFirstVisitsIntroduction) {
     mH->Step(30);
     EXPECT_FALSE(Shown(UIType::DailyChallengeUI)) << "after the introduction back closes it";
     EXPECT_FALSE(Shown(UIType::QuitUI));
+}
+
+TEST_F(DailyFlow, EveryShowOfTheCalendarSubmitsTheDailyScoreAndItsButtonsAreCounted) {
+    WriteData("daily.bytes", DayLine(20261201, 3) + DayLine(20261202, 6));
+    Boot();
+    const std::string board = std::string("text:") + SDKManager::RankID_DailyChallenge_Android;
+    auto submits = [&] {
+        int n = 0;
+        for (const auto& call : mH->Recorder()->CallsOf("sbScTC")) {
+            const std::vector<std::string> args = call.Described();
+            n += args.size() == 2 && args[0] == "int:9" && args[1] == board ? 1 : 0;
+        }
+        return n;
+    };
+    auto buttonEvents = [&](const std::string& location) {
+        int n = 0;
+        for (const auto& call : mH->Recorder()->CallsOf("TGE")) {
+            const std::vector<std::string> args = call.Described();
+            n += args.size() == 2 && args[0] == "text:gga_button" &&
+                         args[1].find("\"" + location + "\"") != std::string::npos
+                     ? 1
+                     : 0;
+        }
+        return n;
+    };
+    OpenCalendar();
+    EXPECT_EQ(submits(), 1) << "all done tasks over all days: 3 + 6";
+    struct Button {
+        const char* path;
+        const char* location;
+        UIType layer;
+    };
+    for (const Button& b : {Button{"TrophyBtn", "daily_wincup", UIType::DailyChallengeTrophy},
+                            Button{"down/InfoBtn", "daily_addup", UIType::DailyChallengeInfo},
+                            Button{"down/RankBtn", "daily_rank", UIType::DailyRankUI}}) {
+        Tap(std::string("DailyChallengeUI/") + b.path);
+        EXPECT_TRUE(Shown(b.layer)) << b.path;
+        EXPECT_EQ(buttonEvents(b.location), 1) << b.path;
+        mH->PressBack();
+        mH->Step(30);
+        EXPECT_FALSE(Shown(b.layer)) << "the back key closes it first";
+        EXPECT_TRUE(Shown(UIType::DailyChallengeUI));
+    }
+    mH->PressBack();
+    mH->Step(30);
+    OpenCalendar();
+    EXPECT_EQ(submits(), 2);
 }
 
 // ---- statistics, trophies and the rank list
