@@ -34,15 +34,29 @@ GameHarness& Game() {
         cfg.storeSets.push_back({"turorial", "1"});
         h = std::make_unique<GameHarness>(cfg);
         h->BootToGame(60 * 3600);
-        h->Facade()->SetGameState(GameStateType::Replay);
-        h->Step(150);
     }
     return *h;
 }
 
+// A new game in play, settled: whatever the frames of an earlier benchmark left (the home
+// screen, a lost game's screens) is taken away first, as their buttons do.
+GameHarness& NewGame() {
+    GameHarness& h = Game();
+    UiManager* ui = h.Facade()->uiManager();
+    for (int t = 0; t <= 23; ++t) {
+        const auto type = static_cast<UIType>(t);
+        if (type != UIType::GameUI && type != UIType::PropUI && ui->IsLayerShow(type)) {
+            ui->HideLayer(type);
+        }
+    }
+    h.Facade()->SetGameState(GameStateType::Replay);
+    h.Step(150);
+    return h;
+}
+
 template <class T>
 void BM_CreateAndFirstShow(benchmark::State& state) {
-    GameHarness& h = Game();
+    GameHarness& h = NewGame();
     UiManager* ui = h.Facade()->uiManager();
     for (auto _ : state) {
         auto layer = std::make_unique<T>(ui);
@@ -76,7 +90,7 @@ void MeasureSteps(benchmark::State& state, F step) {
 }
 
 void BM_PropButtonFrameStep(benchmark::State& state) {
-    GameHarness& h = Game();
+    GameHarness& h = NewGame();
     UiManager* ui = h.Facade()->uiManager();
     RuntimeParam::GetInstance().SetFirstUsedProp1(true);
     RuntimeParam::GetInstance().NowPropPercent = 8;
@@ -92,7 +106,7 @@ void BM_PropButtonFrameStep(benchmark::State& state) {
 BENCHMARK(BM_PropButtonFrameStep);
 
 void BM_TutorialFrameStep(benchmark::State& state) {
-    GameHarness& h = Game();
+    GameHarness& h = NewGame();
     // The help button's replay, taken to free play: the first row's text tapped away.
     h.Facade()->SetGameState(GameStateType::TutorialStart);
     h.Step(150);

@@ -20,6 +20,7 @@
 #include "flow/GameStateManager.h"
 #include "harness/GameHarness.h"
 #include "record/RuntimeParam.h"
+#include "record/UserData.h"
 #include "shell/GameFacade.h"
 #include "ui/UiManager.h"
 
@@ -268,6 +269,29 @@ TEST(SimScript, AFirstStartIsPlayedByFollowingTheHints) {
     EXPECT_EQ(h.Facade()->gameStateManager()->CurrentState(), GameStateType::TutorialEnd)
         << h.DumpJson();
     EXPECT_TRUE(RuntimeParam::GetInstance().TutorialOff());
+    engine::Log::SetEcho(true);
+}
+
+TEST(SimScript, ATapOnThePowerUpButtonArmsIt) {
+    engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr);
+    HarnessConfig cfg;
+    cfg.storeSets.push_back({"turorial", "1"});
+    cfg.storeSets.push_back({UserData::KeyFirstUsedProp1, "1"});  // its tutorial seen
+    GameHarness h(cfg);
+    ASSERT_TRUE(h.BootToGame());
+    UiManager* ui = h.Facade()->uiManager();
+    ui->HideLayer(UIType::HomeUI);
+    h.Facade()->SetGameState(GameStateType::Replay);
+    h.Step(150);
+    RuntimeParam::GetInstance().NowPropPercent = 6;
+    ui->RefreshPropPercent();
+    SimScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("1 tap PropUI/PropBtn1\n", &error)) << error;
+    ASSERT_TRUE(s.RunFrame(1, h, &error)) << error;
+    h.Step(2);
+    EXPECT_EQ(h.Facade()->NowPropType(), PropType::Prop1);
+    EXPECT_TRUE(ui->IsLayerShow(UIType::PropMaskUI));
     engine::Log::SetEcho(true);
 }
 
