@@ -1,6 +1,6 @@
 // Pictures of the menus, dialogs and the revive offer drawn by the software renderer on
 // phone screens of two shapes, in three languages with texts of different lengths: each
-// layer is drawn (not a blank screen), and every text fits its box. Set
+// layer is drawn (not a blank screen), every text fits its box and a title its ribbon. Set
 // PLONKIT_SHOT_DIR to keep the pictures as PNG files.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RibbonTitles.h"
 #include "assets/GameFonts.h"
 #include "assets/LocalLanguage.h"
 #include "engine/base/Log.h"
@@ -145,6 +146,7 @@ TEST_P(DialogShots, IsDrawnAndEveryTextFitsItsBox) {
             << "\"" << t->text << "\" needs about " << lines << " lines in " << n->Name();
     }
     EXPECT_GE(shown, 1) << "the layer shows some text";
+    ribbon_titles::ExpectTitlesFitTheirRibbons(root);
 }
 
 std::vector<ShotCase> AllCases() {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RibbonTitles.h"
 #include "assets/GameFonts.h"
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
@@ -154,6 +155,8 @@ TEST_P(EndShots, IsDrawnItsLabelsFitAndItKeepsClearOfTheGameScreen) {
         EXPECT_LE(t->PreferredWidth(), n->Size().x + 1.0f)
             << "\"" << t->text << "\" is cut off in " << n->Name();
     }
+
+    ribbon_titles::ExpectTitlesFitTheirRibbons(root);
 
     // No label runs into its icon, nor the daily label into the padlock or the pill's end.
     auto pairs = c.pairs;
