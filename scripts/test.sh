@@ -3,7 +3,9 @@
 #   1. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer (Debug),
 #   2. the whole suite optimised (Release, with the benchmark programs), so that what only
 #      an optimising compiler sees or does is exercised too,
-#   3. the threaded pieces (store and file writers) under ThreadSanitizer.
+#   3. the threaded pieces (store and file writers) under ThreadSanitizer,
+#   4. the web version, built from Debian's source packages, in headless Chromium (the
+#      suite's "web" cases against the page, with the Release build's references).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -25,5 +27,13 @@ cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug $strict
 cmake --build "$root/build/tsan" -j "$jobs" --target plonkit_thread_tests plonkit_content
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" --timeout 600 -L threads || status=1
+
+"$root/scripts/web/setup.sh" --browser
+if bash "$root/scripts/web/build.sh" "$root/build/web"; then
+  cmake -S "$root" -B "$root/build/release-tests" -DPLONKIT_WEB_SITE="$root/build/web/game/site" >/dev/null
+  ctest --test-dir "$root/build/release-tests" --output-on-failure -j "$jobs" --timeout 600 -L web || status=1
+else
+  status=1
+fi
 
 exit $status

@@ -415,9 +415,21 @@ def play_on(b, what, timeout=30.0):
 
 
 def tap_node(b, d, path):
-    n = node(d, path)
-    check(n is not None, f"no {path} in the dump")
-    b.tap(n["position"])
+    """Taps a node once it has grown in and stays put, as a player waits for a button."""
+    def ready(d):
+        n = node(d, path)
+        return (n is not None and n["opacity"] >= 0.99 and
+                all(abs(v - 1.0) <= 0.02 for v in n["scale"]))
+
+    last = None
+    deadline = time.time() + 20
+    while True:
+        d = b.wait(f"{path} grown in", ready, max(1.0, deadline - time.time()))
+        if last is not None and node(d, path)["position"] == last:
+            break
+        last = node(d, path)["position"]
+        time.sleep(0.1)
+    b.tap(last)
 
 
 # ---- the cases
@@ -601,6 +613,39 @@ def case_back_key_and_hidden_tab(ctx):
     check(not b.errors(), f"page errors: {b.errors()}")
 
 
+def case_language_network_and_analytics(ctx):
+    """The browser's language and network state reach the game, and its analytics lines go
+    to the console and to the sink the tests read."""
+    with tempfile.TemporaryDirectory() as data:
+        out = os.path.join(data, "ja.json")
+        ctx.sim.run(data, ["--lang", "ja_JP", "--frames", "400", "--dump", f"400:{out}"])
+        with open(out) as f:
+            japanese = json.load(f)["language"]
+    b = ctx.browser(PHONE, touch=True)
+    b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        Object.defineProperty(Navigator.prototype, 'languages', {get: () => ['ja-JP', 'en']});
+        Object.defineProperty(Navigator.prototype, 'language', {get: () => 'ja-JP'});"""})
+    b.open()
+    d = b.wait("the first game", lambda d: d.get("flowState") == "TutorialStart", 60)
+    check(d["language"] == japanese, f"language {d['language']}, the desktop's Japanese is "
+          f"{japanese}")
+    ctx.close()
+
+    b = ctx.browser(PHONE, touch=True)
+    b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        Object.defineProperty(Navigator.prototype, 'onLine', {get: () => false});"""})
+    b.seed(ctx.returning)
+    b.open()
+    d = b.wait("the no-network notice", lambda d: shown(d, "InternetOffUI"), 60)
+    check(shown(d, "HomeUI"), "the notice is not over the home screen")
+    sink = b.js("return plonkitTest.analytics();")
+    names = [e.get("name") for e in sink if isinstance(e, dict)]
+    check("gga_game_login" in names, f"no start-up event in the sink: {names[:20]}")
+    console = [e["message"] for e in b.console() if "analytics " in e["message"]]
+    check(any("gga_game_login" in m for m in console), "the event is not on the console")
+    print(f"  {len(sink)} analytics lines in the sink, {len(console)} on the console")
+
+
 KILL_ROUNDS = 4
 
 
@@ -698,10 +743,12 @@ CASES = {
     "PhonePlayMergeReload": case_phone_play_merge_reload,
     "KilledTabKeepsAWholeGame": case_killed_tab_keeps_a_whole_game,
     "BackKeyAndHiddenTab": case_back_key_and_hidden_tab,
+    "LanguageNetworkAndAnalytics": case_language_network_and_analytics,
     "ShippedSize": case_shipped_size,
 }
 NEEDS_BROWSER = ("FirstFrameAndLoading", "MouseStartsAGame", "PhonePlayMergeReload",
-                 "KilledTabKeepsAWholeGame", "BackKeyAndHiddenTab")
+                 "KilledTabKeepsAWholeGame", "BackKeyAndHiddenTab",
+                 "LanguageNetworkAndAnalytics")
 
 
 class Context:
