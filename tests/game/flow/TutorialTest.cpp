@@ -284,6 +284,29 @@ TEST_F(Tutorial, HelpFromTheHomeScreenReplaysItWithoutStepEvents) {
     EXPECT_EQ(Events("StepErro_2_1001"), 1) << "error events are not held back";
 }
 
+// A replay holds its step events back, and still comes to the idle hint of free play.
+TEST_F(Tutorial, AReplayFromHelpStillBringsTheIdleHint) {
+    Boot();
+    ASSERT_TRUE(mHarness->StepUntil([this] { return Ui().IsLayerShow(UIType::HomeUI); }, 600));
+    Step(60);
+    ASSERT_TRUE(mHarness->TapLayer("HomeUI/HelpBtn"));
+    ASSERT_TRUE(
+        mHarness->StepUntil([this] { return State() == GameStateType::TutorialStart; }, 120));
+    ASSERT_TRUE(Settle());
+    DragPath({C(0, 0), C(0, 2), C(2, 2), C(2, 0)});
+    DragPath({C(5, 1), C(5, 2), C(3, 2), C(3, 0)});
+    DragPath({C(5, 0), C(5, 2), C(2, 2), C(2, 0)});
+    DragPath({C(2, 0), C(3, 0)});
+    DragPath({C(1, 0), C(3, 0)});
+    DragPath({C(3, 0), C(4, 0)});
+    ASSERT_TRUE(mHarness->StepUntil([this] { return T().CanClickMask(); }, 600)) << Describe();
+    TapScreen();
+    Step(5 * 60 + 10);
+    EXPECT_TRUE(T().HintShown());
+    EXPECT_EQ(T().HintNumber(), 7);
+    EXPECT_EQ(Events("\"Step\""), 0);
+}
+
 // A first start over the file a finished daily game leaves (an empty board in the daily
 // mode) is a normal game all the same.
 TEST_F(Tutorial, StartsInNormalModeOverADailyGamesSavedFile) {
