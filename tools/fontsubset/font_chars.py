@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the characters the game can show, one text file for the font subsetter:
-every character of the text table, printable ASCII, and a few symbols drawn in code."""
+every character of the text table and its capital (some titles are shown in upper case),
+printable ASCII, and a few symbols drawn in code."""
 import sys
 
 EXTRA = "\u00d7\u00b7\u2026\u2605"  # multiplication sign, middle dot, ellipsis, star
@@ -13,6 +14,8 @@ def main():
     table, out = sys.argv[1], sys.argv[2]
     with open(table, encoding="utf-8-sig") as f:
         chars = set(f.read())
+    # A title shown in upper case needs the capitals of letters the table has only in small.
+    chars.update(c.upper() for c in list(chars) if len(c.upper()) == 1)
     chars.update(chr(c) for c in range(0x20, 0x7F))
     chars.update(EXTRA)
     # Line ends and other controls are not drawn.

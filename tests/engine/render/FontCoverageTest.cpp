@@ -1,5 +1,6 @@
-// The fonts the build ships: every character the game can show has a glyph in every face,
-// and all of them together stay small.
+// The fonts the build ships: every character the game can show (the text table's, and their
+// capitals for the titles shown in upper case) has a glyph in every face, and all of them
+// together stay small.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
@@ -31,7 +32,19 @@ std::vector<uint32_t> CodePoints(const std::string& s) {
     return out;
 }
 
-TEST(FontCoverageTest, EveryFaceHasEveryCharacterOfTheTextTable) {
+// The capital of a small letter of the table's scripts (Latin-1, Cyrillic), else the letter.
+uint32_t Capital(uint32_t cp) {
+    if ((cp >= 0x61 && cp <= 0x7A) || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) ||
+        (cp >= 0x430 && cp <= 0x44F)) {
+        return cp - 0x20;
+    }
+    if (cp >= 0x450 && cp <= 0x45F) {
+        return cp - 0x50;
+    }
+    return cp;
+}
+
+TEST(FontCoverageTest, EveryFaceHasEveryCharacterOfTheTextTableAndItsCapital) {
     std::ifstream in(PLONKIT_TEST_TEXT_TABLE, std::ios::binary);
     ASSERT_TRUE(in) << PLONKIT_TEST_TEXT_TABLE;
     std::ostringstream bytes;
@@ -41,6 +54,10 @@ TEST(FontCoverageTest, EveryFaceHasEveryCharacterOfTheTextTable) {
     for (uint32_t cp : CodePoints(table)) {
         if (cp >= 0x20 && cp != 0xFEFF) {
             wanted.push_back(cp);
+            // Some titles are shown in upper case: "Troféus" as TROFÉUS needs an É.
+            if (const uint32_t cap = Capital(cp); cap != cp) {
+                wanted.push_back(cap);
+            }
         }
     }
     for (uint32_t cp = 0x20; cp < 0x7F; ++cp) {
