@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "StreamingCopy.h"
 #include "assets/AssetBundleManager.h"
@@ -178,8 +181,10 @@ TEST_P(FirstState, ChosenWhenLoadingEnds) {
     if (c.tutorialOff) {
         cfg.storeSets.push_back({"turorial", "1"});
     }
+    // A folder of this process's own: checkouts testing at the same time share /tmp.
     std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("plonkit-first-" + std::string(c.name));
+        std::filesystem::temp_directory_path() /
+        ("plonkit-first-" + std::string(c.name) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     if (c.savedBoard) {
