@@ -175,6 +175,15 @@ const Scene kPropMask{
         EXPECT_LT(std::abs(board.x - static_cast<float>(engine::Input::ScreenWidth()) / 2.0f),
                   1.0f);
         ExpectTextsFit("UICanvas/PropMaskUI");
+        // The instruction pulses up to 1.2 times its size: even then its lines stay on the
+        // screen (a one-line Chinese text as wide as its box ran past both edges).
+        engine::Node* line = engine::World::Get().Find("UICanvas/PropMaskUI/Text");
+        ASSERT_NE(line, nullptr);
+        const engine::Text* t = line->GetComponent<engine::Text>();
+        ASSERT_NE(t, nullptr);
+        const float widest = std::min(t->PreferredWidth(), line->Size().x);
+        EXPECT_LE((std::abs(line->LocalPosition().x) + widest * 0.5f) * 1.2f, 540.0f - 10.0f)
+            << "\"" << t->text << "\" runs off the screen at the top of its pulse";
     }};
 
 // ---- the first game's lessons, reached by following the hints
@@ -309,6 +318,10 @@ std::vector<ShotCase> AllCases() {
                 out.push_back({s, lang, height});
             }
         }
+    }
+    // Chinese sets the instruction on one line.
+    for (int height : {1920, 2400}) {
+        out.push_back({&kPropMask, "zh_CN", height});
     }
     return out;
 }
