@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RibbonTitles.h"
 #include "assets/GameFonts.h"
 #include "daily/DailyDate.h"
 #include "engine/base/Log.h"
@@ -185,6 +186,7 @@ TEST_P(DailyShots, IsDrawnAndEveryTextFitsItsBox) {
             << "\"" << t->text << "\" needs about " << lines << " lines in " << n->Name();
     }
     EXPECT_GE(texts, 3) << "the screen shows its texts";
+    ribbon_titles::ExpectTitlesFitTheirRibbons(root);
 }
 
 std::vector<ShotCase> AllCases() {
