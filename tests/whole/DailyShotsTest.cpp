@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RibbonTitles.h"
+#include "ShotKit.h"
 #include "assets/GameFonts.h"
 #include "daily/DailyDate.h"
 #include "engine/base/Log.h"
@@ -30,14 +31,7 @@
 
 namespace {
 
-engine::SdlOffscreen* Offscreen() {
-    static std::unique_ptr<engine::SdlOffscreen> offscreen;
-    if (!offscreen) {
-        offscreen = std::make_unique<engine::SdlOffscreen>(engine::SdlOffscreen::Kind::Software,
-                                                           GameFonts::Default());
-    }
-    return offscreen.get();
-}
+using shot_kit::Offscreen;
 
 struct ShotCase {
     const char* layer;  // its UIType's name and its template's
@@ -81,18 +75,7 @@ bool Clipped(const engine::Node* n) {
     return false;
 }
 
-class DailyShots : public ::testing::TestWithParam<ShotCase> {
-  protected:
-    static void SetUpTestSuite() {
-        engine::SdlImageDecoder::Install();
-        GameHarness::SetScreenshotter([](int w, int h, const std::string& path) {
-            return Offscreen()->Render(w, h) && (path.empty() || Offscreen()->SavePng(path));
-        });
-    }
-    static void TearDownTestSuite() { GameHarness::SetScreenshotter(nullptr); }
-    void SetUp() override { engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr); }
-    void TearDown() override { engine::Log::SetEcho(true); }
-};
+class DailyShots : public shot_kit::ShotSuite<ShotCase> {};
 
 TEST_P(DailyShots, IsDrawnAndEveryTextFitsItsBox) {
     const ShotCase& c = GetParam();
@@ -172,18 +155,7 @@ TEST_P(DailyShots, IsDrawnAndEveryTextFitsItsBox) {
             continue;
         }
         ++texts;
-        EXPECT_FALSE(t->text.empty()) << n->Name() << " has no text";
-        const float width = n->Size().x;
-        const float need = t->PreferredWidth();
-        if (!t->wrap) {
-            EXPECT_LE(need, width + 1.0f) << "\"" << t->text << "\" is cut off in " << n->Name();
-            continue;
-        }
-        int lines = 1 + static_cast<int>(std::count(t->text.begin(), t->text.end(), '\n'));
-        lines += static_cast<int>(std::floor(need / std::max(1.0f, width)));
-        const float height = static_cast<float>(lines) * t->fontSize * 1.3f * t->lineSpacing;
-        EXPECT_LE(height, n->Size().y + 1.0f)
-            << "\"" << t->text << "\" needs about " << lines << " lines in " << n->Name();
+        shot_kit::ExpectTextFits(*t);
     }
     EXPECT_GE(texts, 3) << "the screen shows its texts";
     ribbon_titles::ExpectTitlesFitTheirRibbons(root);

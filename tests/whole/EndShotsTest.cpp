@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "RibbonTitles.h"
+#include "ShotKit.h"
 #include "assets/GameFonts.h"
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
@@ -33,14 +34,7 @@
 
 namespace {
 
-engine::SdlOffscreen* Offscreen() {
-    static std::unique_ptr<engine::SdlOffscreen> offscreen;
-    if (!offscreen) {
-        offscreen = std::make_unique<engine::SdlOffscreen>(engine::SdlOffscreen::Kind::Software,
-                                                           GameFonts::Default());
-    }
-    return offscreen.get();
-}
+using shot_kit::Offscreen;
 
 struct Box {
     float x0, y0, x1, y1;
@@ -82,18 +76,7 @@ void PrintTo(const ShotCase& c, std::ostream* os) {
     *os << c.layer << " " << c.lang << " 1080x" << c.height;
 }
 
-class EndShots : public ::testing::TestWithParam<ShotCase> {
-  protected:
-    static void SetUpTestSuite() {
-        engine::SdlImageDecoder::Install();
-        GameHarness::SetScreenshotter([](int w, int h, const std::string& path) {
-            return Offscreen()->Render(w, h) && (path.empty() || Offscreen()->SavePng(path));
-        });
-    }
-    static void TearDownTestSuite() { GameHarness::SetScreenshotter(nullptr); }
-    void SetUp() override { engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr); }
-    void TearDown() override { engine::Log::SetEcho(true); }
-};
+class EndShots : public shot_kit::ShotSuite<ShotCase> {};
 
 TEST_P(EndShots, IsDrawnItsLabelsFitAndItKeepsClearOfTheGameScreen) {
     const ShotCase& c = GetParam();

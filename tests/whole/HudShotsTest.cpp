@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ShotKit.h"
 #include "assets/GameFonts.h"
 #include "core/GameStateType.h"
 #include "engine/base/Log.h"
@@ -29,14 +30,7 @@
 
 namespace {
 
-engine::SdlOffscreen* Offscreen() {
-    static std::unique_ptr<engine::SdlOffscreen> offscreen;
-    if (!offscreen) {
-        offscreen = std::make_unique<engine::SdlOffscreen>(engine::SdlOffscreen::Kind::Software,
-                                                           GameFonts::Default());
-    }
-    return offscreen.get();
-}
+using shot_kit::Offscreen;
 
 struct HudShot {
     const char* lang;
@@ -84,18 +78,7 @@ double Drawn(Box b, int width, int height) {
     return all > 0 ? static_cast<double>(n) / all : 0.0;
 }
 
-class HudShots : public ::testing::TestWithParam<HudShot> {
-  protected:
-    static void SetUpTestSuite() {
-        engine::SdlImageDecoder::Install();
-        GameHarness::SetScreenshotter([](int w, int h, const std::string& path) {
-            return Offscreen()->Render(w, h) && (path.empty() || Offscreen()->SavePng(path));
-        });
-    }
-    static void TearDownTestSuite() { GameHarness::SetScreenshotter(nullptr); }
-    void SetUp() override { engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr); }
-    void TearDown() override { engine::Log::SetEcho(true); }
-};
+class HudShots : public shot_kit::ShotSuite<HudShot> {};
 
 TEST_P(HudShots, IsDrawnInTheTemplateOfTheScreensShapeWithEveryText) {
     const HudShot& c = GetParam();

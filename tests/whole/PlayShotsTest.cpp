@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ShotKit.h"
 #include "assets/GameFonts.h"
 #include "board/ItemController.h"
 #include "core/GameStateType.h"
@@ -34,14 +35,7 @@
 
 namespace {
 
-engine::SdlOffscreen* Offscreen() {
-    static std::unique_ptr<engine::SdlOffscreen> offscreen;
-    if (!offscreen) {
-        offscreen = std::make_unique<engine::SdlOffscreen>(engine::SdlOffscreen::Kind::Software,
-                                                           GameFonts::Default());
-    }
-    return offscreen.get();
-}
+using shot_kit::Offscreen;
 
 float Luma(engine::Color c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
@@ -270,18 +264,7 @@ const Scene kLessonScenes[7] = {
      }},
 };
 
-class PlayShots : public ::testing::TestWithParam<ShotCase> {
-  protected:
-    static void SetUpTestSuite() {
-        engine::SdlImageDecoder::Install();
-        GameHarness::SetScreenshotter([](int w, int h, const std::string& path) {
-            return Offscreen()->Render(w, h) && (path.empty() || Offscreen()->SavePng(path));
-        });
-    }
-    static void TearDownTestSuite() { GameHarness::SetScreenshotter(nullptr); }
-    void SetUp() override { engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr); }
-    void TearDown() override { engine::Log::SetEcho(true); }
-};
+class PlayShots : public shot_kit::ShotSuite<ShotCase> {};
 
 TEST_P(PlayShots, IsDrawnAsAPlayerSeesIt) {
     const ShotCase& c = GetParam();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ShotKit.h"
 #include "assets/GameFonts.h"
 #include "assets/LocalLanguage.h"
 #include "engine/app/SceneManager.h"
@@ -26,14 +27,7 @@
 
 namespace {
 
-engine::SdlOffscreen* Offscreen() {
-    static std::unique_ptr<engine::SdlOffscreen> offscreen;
-    if (!offscreen) {
-        offscreen = std::make_unique<engine::SdlOffscreen>(engine::SdlOffscreen::Kind::Software,
-                                                           GameFonts::Default());
-    }
-    return offscreen.get();
-}
+using shot_kit::Offscreen;
 
 struct Box {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -109,19 +103,8 @@ void PrintTo(const Phone& p, std::ostream* os) {
     *os << p.width << "x" << p.height;
 }
 
-class Screenshots : public ::testing::TestWithParam<Phone> {
+class Screenshots : public shot_kit::ShotSuite<Phone> {
   protected:
-    static void SetUpTestSuite() {
-        // Pixels are decoded as bundles load, so the pictures show the real sprites.
-        engine::SdlImageDecoder::Install();
-        GameHarness::SetScreenshotter([](int w, int h, const std::string& path) {
-            return Offscreen()->Render(w, h) && (path.empty() || Offscreen()->SavePng(path));
-        });
-    }
-    static void TearDownTestSuite() { GameHarness::SetScreenshotter(nullptr); }
-    void SetUp() override { engine::Log::SetEcho(std::getenv("PLONKIT_TEST_LOG") != nullptr); }
-    void TearDown() override { engine::Log::SetEcho(true); }
-
     HarnessConfig Config(const std::string& lang) const {
         HarnessConfig cfg;
         cfg.width = GetParam().width;
