@@ -1,92 +1,17 @@
 // One engine frame with 500 live tweens on 500 nodes, and the heap allocations it makes.
-// Global operator new is replaced to count every allocation of the program; once the
-// tweens run, a frame should make none.
+// Every allocation of the program is counted (AllocCounter); once the tweens run, a frame
+// should make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
+#include "AllocCounter.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/jobs/Job.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
-
-// ---- allocation counting
-
-namespace {
-std::atomic<long long> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t align = static_cast<std::size_t>(a);
-    std::size_t size = (n + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, size == 0 ? align : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return Allocate(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return AllocateAligned(n, a);
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return AllocateAligned(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -168,12 +93,12 @@ void BM_FrameWith500Tweens(benchmark::State& state) {
     Scene scene;
     Build(scene);
     long long frames = 0;
-    long long before = gAllocations.load();
+    long long before = bench::AllocCount();
     for (auto _ : state) {
         Application::Frame();
         ++frames;
     }
-    long long allocations = gAllocations.load() - before;
+    long long allocations = bench::AllocCount() - before;
     Report(state, allocations, frames);
     benchmark::DoNotOptimize(scene.callbacks);
     Application::ResetForTests();
@@ -191,14 +116,14 @@ void BM_FrameWith500TweensAndDrag(benchmark::State& state) {
         Input::PushPointer(PointerPhase::Move, {static_cast<float>(f % 400) + 70, 480});
         Application::Frame();
     }
-    long long before = gAllocations.load();
+    long long before = bench::AllocCount();
     for (auto _ : state) {
         float x = static_cast<float>(frames % 400) + 70;
         Input::PushPointer(PointerPhase::Move, {x, 480});
         Application::Frame();
         ++frames;
     }
-    long long allocations = gAllocations.load() - before;
+    long long allocations = bench::AllocCount() - before;
     Report(state, allocations, frames);
     Input::PushPointer(PointerPhase::Up, {270, 480});
     Application::Frame();

@@ -6,13 +6,12 @@
 //                                  state; the counter allocs_per_step must stay 0
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "AllocCounter.h"
 #include "core/IUiBase.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -30,80 +29,6 @@
 #include "ui/SettingUI.h"
 #include "ui/SoftPauseUI.h"
 #include "ui/UiManager.h"
-
-// ---- allocation counting (every allocation of the program)
-
-namespace {
-std::atomic<long> gAllocs{0};
-
-void* Allocate(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    std::size_t align = static_cast<std::size_t>(a);
-    std::size_t size = (n + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, size == 0 ? align : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return Allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return Allocate(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return AllocateAligned(n, a);
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return AllocateAligned(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -160,9 +85,9 @@ void BM_ReviveOfferFrameStep(benchmark::State& state) {
     engine::Time::SetTimeScale(0.0f);
     long allocs = 0;
     for (auto _ : state) {
-        const long before = gAllocs.load(std::memory_order_relaxed);
+        const long before = bench::AllocCount();
         offer->Update();
-        allocs += gAllocs.load(std::memory_order_relaxed) - before;
+        allocs += bench::AllocCount() - before;
     }
     engine::Time::SetTimeScale(1.0f);
     state.counters["allocs_per_step"] =
