@@ -595,7 +595,14 @@ def case_back_key_and_hidden_tab(ctx):
     opens = b.js("return window.__opens;")
     check(opens == [{"url": "https://example.invalid/terms", "target": "_blank", "active": True}],
           f"opened {opens}")
-    audio = b.js("const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : null;")
+    # resume() settles on a later turn of the page's loop, not inside the touch's handler.
+    state = "const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : null;"
+    deadline = time.time() + 10
+    while True:
+        audio = b.js(state)
+        if audio in (None, "running") or time.time() > deadline:
+            break
+        time.sleep(0.05)
     check(audio in (None, "running"), f"the sound is {audio} after a touch")
     game = b.driver.current_window_handle
     d = play_on(b, "a game")
