@@ -414,6 +414,17 @@ def play_on(b, what, timeout=30.0):
         time.sleep(0.5)
 
 
+def until(read, ok, timeout=10.0):
+    """Reads until ok(value) or the time is up (a busy machine settles the page's promises and
+    events later); returns the last value."""
+    deadline = time.time() + timeout
+    value = read()
+    while not ok(value) and time.time() < deadline:
+        time.sleep(0.05)
+        value = read()
+    return value
+
+
 def tap_node(b, d, path):
     """Taps a node once it has grown in and stays put, as a player waits for a button."""
     def ready(d):
@@ -596,13 +607,8 @@ def case_back_key_and_hidden_tab(ctx):
     check(opens == [{"url": "https://example.invalid/terms", "target": "_blank", "active": True}],
           f"opened {opens}")
     # resume() settles on a later turn of the page's loop, not inside the touch's handler.
-    state = "const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : null;"
-    deadline = time.time() + 10
-    while True:
-        audio = b.js(state)
-        if audio in (None, "running") or time.time() > deadline:
-            break
-        time.sleep(0.05)
+    audio = until(lambda: b.js("const c = Module.SDL2 && Module.SDL2.audioContext; "
+                               "return c ? c.state : null;"), lambda a: a in (None, "running"))
     check(audio in (None, "running"), f"the sound is {audio} after a touch")
     game = b.driver.current_window_handle
     d = play_on(b, "a game")
@@ -612,7 +618,8 @@ def case_back_key_and_hidden_tab(ctx):
     time.sleep(1.0)
     other = b.driver.current_window_handle
     b.driver.switch_to.window(game)
-    check(b.js("return window.__plonkitHidden;") >= 1, "the game's tab was never hidden")
+    check(until(lambda: b.js("return window.__plonkitHidden;"), lambda n: n >= 1) >= 1,
+          "the game's tab was never hidden")
     d = b.wait("the cover after coming back", lambda d: shown(d, "SoftPauseUI"), 10)
     b.driver.switch_to.window(other)
     b.driver.close()
