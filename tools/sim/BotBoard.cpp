@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 
 namespace bot {
 namespace {
@@ -27,12 +26,14 @@ void ForEach(Mask m, F&& f) {
 
 void BotBoard::Clear() {
     mNum.fill(kEmpty);
-    mLink.fill(0);
+    mOcc = 0;
+    mRight = 0;
+    mUp = 0;
 }
 
 void BotBoard::Put(int cell, int number) {
     if (cell >= 0 && cell < kCells) {
-        mNum[static_cast<size_t>(cell)] = number;
+        Set(cell, number);
     }
 }
 
@@ -48,7 +49,7 @@ void BotBoard::Link(int a, int b) {
         return;
     }
     int lo = std::min(a, b);
-    mLink[static_cast<size_t>(lo)] |= std::abs(a - b) == 1 ? 1 : 2;
+    (std::abs(a - b) == 1 ? mRight : mUp) |= Bit(lo);
 }
 
 bool BotBoard::Linked(int a, int b) const {
@@ -56,55 +57,34 @@ bool BotBoard::Linked(int a, int b) const {
         return false;
     }
     int lo = std::min(a, b);
-    return (mLink[static_cast<size_t>(lo)] & (std::abs(a - b) == 1 ? 1 : 2)) != 0;
+    return ((std::abs(a - b) == 1 ? mRight : mUp) & Bit(lo)) != 0;
 }
 
 Mask BotBoard::Group(int cell) const {
     if (cell < 0 || cell >= kCells || At(cell) == kEmpty) {
         return 0;
     }
-    // Most pieces have no links: no search (the planner asks for groups millions of times).
-    const size_t at = static_cast<size_t>(cell);
-    const bool linked = mLink[at] != 0 || (ColOf(cell) > 0 && (mLink[at - 1] & 1) != 0) ||
-                        (cell >= kCols && (mLink[at - kCols] & 2) != 0);
-    if (!linked) {
-        return Bit(cell);
-    }
-    Mask group = Bit(cell);
-    Mask frontier = group;
-    while (frontier != 0) {
-        Mask next = 0;
-        ForEach(frontier, [&](int c) {
-            const size_t i = static_cast<size_t>(c);
-            Mask links = 0;
-            if (ColOf(c) < kCols - 1 && (mLink[i] & 1) != 0) {
-                links |= Bit(c + 1);
-            }
-            if (ColOf(c) > 0 && (mLink[i - 1] & 1) != 0) {
-                links |= Bit(c - 1);
-            }
-            if (c + kCols < kCells && (mLink[i] & 2) != 0) {
-                links |= Bit(c + kCols);
-            }
-            if (c >= kCols && (mLink[i - kCols] & 2) != 0) {
-                links |= Bit(c - kCols);
-            }
-            next |= links & ~group;
-        });
-        group |= next;
-        frontier = next;
-    }
-    return group;
+    return Spread(Bit(cell));
 }
 
-Mask BotBoard::Occupied() const {
-    Mask m = 0;
-    for (int c = 0; c < kCells; ++c) {
-        if (At(c) != kEmpty) {
-            m |= Bit(c);
+Mask BotBoard::Spread(Mask seed) const {
+    for (Mask g = seed;;) {
+        const Mask next = g | ((g & mRight) << 1) | ((g >> 1) & mRight) | ((g & mUp) << kCols) |
+                          ((g >> kCols) & mUp);
+        if (next == g) {
+            return g;
         }
+        g = next;
     }
-    return m;
+}
+
+void BotBoard::Set(int cell, int number) {
+    mNum[static_cast<size_t>(cell)] = number;
+    if (number == kEmpty) {
+        mOcc &= ~Bit(cell);
+    } else {
+        mOcc |= Bit(cell);
+    }
 }
 
 int BotBoard::Count() const {
@@ -146,13 +126,16 @@ void BotBoard::Unlink(int cell) {
     if (cell < 0 || cell >= kCells) {
         return;
     }
-    mLink[static_cast<size_t>(cell)] = 0;
+    Mask right = Bit(cell);
+    Mask up = Bit(cell);
     if (ColOf(cell) > 0) {
-        mLink[static_cast<size_t>(cell - 1)] &= static_cast<uint8_t>(~1u);
+        right |= Bit(cell - 1);
     }
     if (cell - kCols >= 0) {
-        mLink[static_cast<size_t>(cell - kCols)] &= static_cast<uint8_t>(~2u);
+        up |= Bit(cell - kCols);
     }
+    mRight &= ~right;
+    mUp &= ~up;
 }
 
 void BotBoard::Remove(int cell) {
@@ -160,7 +143,7 @@ void BotBoard::Remove(int cell) {
         return;
     }
     Unlink(cell);
-    mNum[static_cast<size_t>(cell)] = kEmpty;
+    Set(cell, kEmpty);
 }
 
 void BotBoard::MergeInto(int fromNumber, int into, Outcome* out) {
@@ -176,7 +159,7 @@ void BotBoard::MergeInto(int fromNumber, int into, Outcome* out) {
     if (into < 0 || into >= kCells) {
         return;
     }
-    mNum[static_cast<size_t>(into)] = n;
+    Set(into, n);
     ++out->merges;
     out->mergeValue += static_cast<int64_t>(n) * n;
     out->highest = std::max(out->highest, n);
@@ -208,25 +191,28 @@ bool BotBoard::Step(int* held, Dir dir, Outcome* out) {
     }
     // Lift the group off the board, then put down the members that do not merge, with
     // the links they keep among themselves.
+    const Mask kept = group & ~merging;
+    const Mask keptRight = mRight & kept & (kept >> 1);
+    const Mask keptUp = mUp & kept & (kept >> kCols);
     std::array<int, kCells> num{};
-    std::array<uint8_t, kCells> link{};
-    ForEach(group, [&](int m) {
-        num[static_cast<size_t>(m)] = At(m);
-        link[static_cast<size_t>(m)] = mLink[static_cast<size_t>(m)];
-    });
+    ForEach(group, [&](int m) { num[static_cast<size_t>(m)] = At(m); });
     ForEach(group, [&](int m) { Remove(m); });
-    ForEach(group & ~merging, [&](int m) {
-        const int t = Shift(m, dir);
-        mNum[static_cast<size_t>(t)] = num[static_cast<size_t>(m)];
-        const uint8_t l = link[static_cast<size_t>(m)];
-        const Mask kept = group & ~merging;
-        if ((l & 1) != 0 && (kept & Bit(m + 1)) != 0) {
-            mLink[static_cast<size_t>(t)] |= 1;
+    ForEach(kept, [&](int m) { Set(Shift(m, dir), num[static_cast<size_t>(m)]); });
+    auto moved = [dir](Mask m) {
+        switch (dir) {
+            case Dir::Up:
+                return m << kCols;
+            case Dir::Down:
+                return m >> kCols;
+            case Dir::Left:
+                return m >> 1;
+            case Dir::Right:
+                return m << 1;
         }
-        if ((l & 2) != 0 && m + kCols < kCells && (kept & Bit(m + kCols)) != 0) {
-            mLink[static_cast<size_t>(t)] |= 2;
-        }
-    });
+        return Mask{0};
+    };
+    mRight |= moved(keptRight);
+    mUp |= moved(keptUp);
     ForEach(merging, [&](int m) { MergeInto(num[static_cast<size_t>(m)], Shift(m, dir), out); });
     if ((merging & Bit(*held)) != 0) {
         out->pressedGone = true;
@@ -243,7 +229,12 @@ bool BotBoard::Step(int* held, Dir dir, Outcome* out) {
 }
 
 void BotBoard::Gravity(Mask held) {
-    if (std::all_of(mLink.begin(), mLink.end(), [](uint8_t l) { return l == 0; })) {
+    // Nothing falls unless some piece outside the finger's group has a gap under it.
+    constexpr Mask kBottomRow = (Mask{1} << kCols) - 1;
+    if ((mOcc & ~held & ~kBottomRow & ~(mOcc << kCols)) == 0) {
+        return;
+    }
+    if ((mRight | mUp) == 0) {
         // Single pieces only: each column closes up, resting on the held pieces.
         for (int col = 0; col < kCols; ++col) {
             int floor = 0;
@@ -254,8 +245,8 @@ void BotBoard::Gravity(Mask held) {
                 } else if (At(cell) != kEmpty) {
                     const int to = floor * kCols + col;
                     if (to != cell) {
-                        mNum[static_cast<size_t>(to)] = At(cell);
-                        mNum[static_cast<size_t>(cell)] = kEmpty;
+                        Set(to, At(cell));
+                        Set(cell, kEmpty);
                     }
                     ++floor;
                 }
@@ -266,49 +257,59 @@ void BotBoard::Gravity(Mask held) {
     for (bool moved = true; moved;) {
         moved = false;
         Mask seen = held;
-        for (int cell = 0; cell < kCells; ++cell) {
-            if (At(cell) == kEmpty || (seen & Bit(cell)) != 0) {
-                continue;
+        // The groups in the order of their lowest cell, one bit search each.
+        for (Mask after = ~Mask{0};;) {
+            const Mask todo = mOcc & ~seen & after;
+            if (todo == 0) {
+                break;
             }
-            const Mask g = Group(cell);
+            const int cell = std::countr_zero(todo);
+            after = ~Mask{0} << (cell + 1);  // cell is at most 47: the shift stays defined
+            const Mask g = Spread(Bit(cell));
             seen |= g;
+            // The group drops while no member is on the bottom row or above another piece.
+            const Mask others = mOcc & ~g;
             int drop = 0;
-            for (bool can = true; can;) {
-                ForEach(g, [&](int m) {
-                    const int t = m - kCols * (drop + 1);
-                    can = can && t >= 0 && (At(t) == kEmpty || (g & Bit(t)) != 0);
-                });
-                drop += can ? 1 : 0;
+            for (Mask at = g; (at & kBottomRow) == 0 && ((at >> kCols) & others) == 0;
+                 at >>= kCols) {
+                ++drop;
             }
             if (drop == 0) {
                 continue;
             }
-            std::array<int, kCells> num{};
-            std::array<uint8_t, kCells> link{};
+            const int shift = kCols * drop;
+            // Lowest first: a member's new cell is below it, so never a member not yet moved.
             ForEach(g, [&](int m) {
-                num[static_cast<size_t>(m)] = At(m);
-                link[static_cast<size_t>(m)] = mLink[static_cast<size_t>(m)];
-                mNum[static_cast<size_t>(m)] = kEmpty;
-                mLink[static_cast<size_t>(m)] = 0;
+                Set(m - shift, At(m));
+                Set(m, kEmpty);
             });
-            ForEach(g, [&](int m) {
-                const int t = m - kCols * drop;
-                mNum[static_cast<size_t>(t)] = num[static_cast<size_t>(m)];
-                mLink[static_cast<size_t>(t)] = link[static_cast<size_t>(m)];
-            });
-            seen |= g >> (kCols * drop);
+            mRight = (mRight & ~g) | ((mRight & g) >> shift);
+            mUp = (mUp & ~g) | ((mUp & g) >> shift);
+            seen |= g >> shift;
             moved = true;
         }
     }
 }
 
 bool BotBoard::LandingMerges(Outcome* out) {
+    if ((mRight | mUp) == 0) {
+        // Single pieces only: the lowest piece resting on an equal one merges into it.
+        for (int cell = kCols; cell < kCells; ++cell) {
+            const int n = At(cell);
+            if (n != kEmpty && Mergeable(n, At(cell - kCols))) {
+                Remove(cell);
+                MergeInto(n, cell - kCols, out);
+                return true;
+            }
+        }
+        return false;
+    }
     Mask seen = 0;
     for (int cell = 0; cell < kCells; ++cell) {
         if (At(cell) == kEmpty || (seen & Bit(cell)) != 0) {
             continue;
         }
-        const Mask g = Group(cell);
+        const Mask g = Spread(Bit(cell));
         seen |= g;
         // The members resting on a piece of another group must all rest on equal numbers.
         Mask resting = 0;
@@ -334,13 +335,16 @@ bool BotBoard::LandingMerges(Outcome* out) {
 }
 
 bool BotBoard::FreeBubbles() {
+    if (std::find(mNum.begin(), mNum.end(), kBubble) == mNum.end()) {
+        return false;  // most boards the planner tries have none
+    }
     bool any = false;
     Mask seen = 0;
     for (int cell = 0; cell < kCells; ++cell) {
         if (At(cell) == kEmpty || (seen & Bit(cell)) != 0) {
             continue;
         }
-        const Mask g = Group(cell);
+        const Mask g = Spread(Bit(cell));
         seen |= g;
         bool onlyBubbles = true;
         ForEach(g, [&](int m) { onlyBubbles = onlyBubbles && At(m) == kBubble; });
@@ -388,14 +392,42 @@ void BotBoard::Blast(int cell) {
 // ---- the greedy policy
 
 int64_t Evaluate(const BotBoard& b) {
+    // One pass over the cells: heights, piece count, numbers and equal neighbours.
     int64_t v = 0;
+    std::array<int, kCols> height{};
+    std::array<int, 64> count{};
+    int pieces = 0;
+    int stars = 0;
+    for (int c = 0; c < kCells; ++c) {
+        const int n = b.At(c);
+        if (n == kEmpty) {
+            continue;
+        }
+        ++pieces;
+        height[static_cast<size_t>(ColOf(c))] = RowOf(c) + 1;
+        if (n > 0 && n < 64 && n != kBubble) {
+            ++count[static_cast<size_t>(n)];
+        } else if (n == kStar) {
+            ++stars;
+        }
+        if (n == kBubble) {
+            continue;
+        }
+        // Equal neighbours merge with a one-cell drag.
+        const int64_t near = 200 + static_cast<int64_t>(std::max(n, 1)) * 60;
+        if (ColOf(c) < kCols - 1 && b.At(c + 1) == n && !b.LinkedRight(c)) {
+            v += near;
+        }
+        if (c + kCols < kCells && b.At(c + kCols) == n && !b.LinkedUp(c)) {
+            v += near;
+        }
+    }
     int maxHeight = 0;
-    for (int col = 0; col < kCols; ++col) {
-        const int h = b.ColumnHeight(col);
+    for (int h : height) {
         maxHeight = std::max(maxHeight, h);
         v -= static_cast<int64_t>(h) * h * 8;
     }
-    v -= static_cast<int64_t>(b.Count()) * 30;
+    v -= static_cast<int64_t>(pieces) * 30;
     if (maxHeight >= kRows) {
         v -= 1'000'000;  // the next row ends the game
     } else if (maxHeight == kRows - 1) {
@@ -404,16 +436,6 @@ int64_t Evaluate(const BotBoard& b) {
         v -= 3'000;
     }
     // Equal pieces still on the board are merges to come; none at all brings a new row.
-    std::array<int, 64> count{};
-    int stars = 0;
-    for (int c = 0; c < kCells; ++c) {
-        const int n = b.At(c);
-        if (n > 0 && n < 64 && n != kBubble) {
-            ++count[static_cast<size_t>(n)];
-        } else if (n == kStar) {
-            ++stars;
-        }
-    }
     int pairs = stars / 2;
     for (int n = 1; n < 64; ++n) {
         const int p = count[static_cast<size_t>(n)] / 2;
@@ -423,21 +445,10 @@ int64_t Evaluate(const BotBoard& b) {
     if (pairs == 0) {
         v -= 600;
     }
-    // Equal neighbours merge with a one-cell drag; equal column tops with a lift over.
-    for (int c = 0; c < kCells; ++c) {
-        const int n = b.At(c);
-        if (n == kEmpty || n == kBubble) {
-            continue;
-        }
-        for (int other : {ColOf(c) < kCols - 1 ? c + 1 : -1, c + kCols < kCells ? c + kCols : -1}) {
-            if (other >= 0 && b.At(other) == n && !b.Linked(c, other)) {
-                v += 200 + static_cast<int64_t>(std::max(n, 1)) * 60;
-            }
-        }
-    }
+    // Equal column tops merge with a lift over.
     std::array<int, kCols> tops{};
     for (int col = 0; col < kCols; ++col) {
-        const int h = b.ColumnHeight(col);
+        const int h = height[static_cast<size_t>(col)];
         tops[static_cast<size_t>(col)] = h > 0 ? b.At((h - 1) * kCols + col) : kEmpty;
     }
     for (int a = 0; a < kCols; ++a) {
@@ -458,20 +469,26 @@ int64_t OutcomeValue(const Outcome& o) {
            static_cast<int64_t>(o.starPairs) * 300;
 }
 
+// A finger's path: the pressed cell and at most two turns (no allocation per move).
+struct Path {
+    std::array<int, 3> cells{};
+    int size = 0;
+    std::vector<int> ToVector() const { return {cells.begin(), cells.begin() + size}; }
+};
+
 struct Candidate {
-    std::vector<int> path;
+    Path path;
     BotBoard after;
     int64_t value = 0;
     Outcome outcome;
 };
 
-using Visit = std::function<void(const std::vector<int>& path, const BotBoard& after,
-                                 const Outcome& outcome)>;
-
 // Every move the model knows, each once: slides along the row, lifts that merge upward,
 // and lifts over the neighbours followed by a slide (the piece then falls into the new
 // column).
-void EnumerateMoves(const BotBoard& board, const Visit& visit) {
+// visit(const Path&, const BotBoard& after, const Outcome&) is called for each.
+template <class Visit>
+void EnumerateMoves(const BotBoard& board, Visit&& visit) {
     Mask seen = 0;
     for (int cell = 0; cell < kCells; ++cell) {
         if (board.At(cell) == kEmpty || (seen & Bit(cell)) != 0) {
@@ -488,7 +505,7 @@ void EnumerateMoves(const BotBoard& board, const Visit& visit) {
         if (press < 0) {
             continue;
         }
-        auto release = [&](const std::vector<int>& path, BotBoard b, Outcome o) {
+        auto release = [&](const Path& path, BotBoard b, Outcome o) {
             b.Settle(&o);
             visit(path, b, o);
         };
@@ -498,7 +515,7 @@ void EnumerateMoves(const BotBoard& board, const Visit& visit) {
             Outcome o;
             int held = press;
             while (b.Step(&held, d, &o)) {
-                release({press, held}, b, o);
+                release(Path{{press, held, 0}, 2}, b, o);
                 if (o.merges > 0 || o.starPairs > 0 || o.pressedGone) {
                     break;
                 }
@@ -510,7 +527,7 @@ void EnumerateMoves(const BotBoard& board, const Visit& visit) {
         int held = press;
         for (int up = 1; lifted.Step(&held, Dir::Up, &liftOutcome); ++up) {
             if (liftOutcome.merges > 0 || liftOutcome.starPairs > 0 || liftOutcome.pressedGone) {
-                release({press, held}, lifted, liftOutcome);
+                release(Path{{press, held, 0}, 2}, lifted, liftOutcome);
                 break;
             }
             for (Dir d : {Dir::Left, Dir::Right}) {
@@ -520,7 +537,7 @@ void EnumerateMoves(const BotBoard& board, const Visit& visit) {
                 while (b.Step(&h, d, &o)) {
                     const bool merged = o.merges > 0 || o.starPairs > 0 || o.pressedGone;
                     if (merged || !reached[static_cast<size_t>(ColOf(h))]) {
-                        release({press, held, h}, b, o);
+                        release(Path{{press, held, h}, 3}, b, o);
                     }
                     if (merged) {
                         break;
@@ -537,10 +554,9 @@ void EnumerateMoves(const BotBoard& board, const Visit& visit) {
 bool PlanGreedy(const BotBoard& board, const GreedyConfig& cfg, PlannedMove* out) {
     const int64_t now = Evaluate(board);
     std::vector<Candidate> first;
-    EnumerateMoves(board,
-                   [&](const std::vector<int>& path, const BotBoard& after, const Outcome& o) {
-                       first.push_back({path, after, OutcomeValue(o) + Evaluate(after), o});
-                   });
+    EnumerateMoves(board, [&](const Path& path, const BotBoard& after, const Outcome& o) {
+        first.push_back({path, after, OutcomeValue(o) + Evaluate(after), o});
+    });
     PlannedMove best;
     bool found = false;
     if (!first.empty()) {
@@ -560,10 +576,9 @@ bool PlanGreedy(const BotBoard& board, const GreedyConfig& cfg, PlannedMove* out
             Candidate& c = first[order[k]];
             const int64_t rest = Evaluate(c.after);
             int64_t follow = rest;
-            EnumerateMoves(c.after,
-                           [&](const std::vector<int>&, const BotBoard& after, const Outcome& o) {
-                               follow = std::max(follow, OutcomeValue(o) + Evaluate(after));
-                           });
+            EnumerateMoves(c.after, [&](const Path&, const BotBoard& after, const Outcome& o) {
+                follow = std::max(follow, OutcomeValue(o) + Evaluate(after));
+            });
             // Counted in full: a move that only sets up a merge is often worth more than a
             // smaller merge at once (measured: twice the games reach 20 than at half).
             const int64_t total = c.value + (follow - rest);
@@ -575,7 +590,7 @@ bool PlanGreedy(const BotBoard& board, const GreedyConfig& cfg, PlannedMove* out
                 continue;
             }
             if (!found || total > best.value) {
-                best.path = c.path;
+                best.path = c.path.ToVector();
                 best.prop = false;
                 best.value = total;
                 best.predicted = c.outcome;

@@ -50,9 +50,12 @@ class BotBoard {
     int At(int cell) const { return mNum[static_cast<std::size_t>(cell)]; }
     bool operator==(const BotBoard&) const = default;
     bool Linked(int a, int b) const;
+    // Linked to the piece to the right of / above `cell` (the planner's hot path: no checks).
+    bool LinkedRight(int cell) const { return ((mRight >> cell) & 1) != 0; }
+    bool LinkedUp(int cell) const { return ((mUp >> cell) & 1) != 0; }
     // The group of the piece at `cell` (itself and everything reachable over links).
     Mask Group(int cell) const;
-    Mask Occupied() const;
+    Mask Occupied() const { return mOcc; }
     int Count() const;
     // Height of each column: one more than the row of its highest piece (0 when empty).
     int ColumnHeight(int col) const;
@@ -73,17 +76,25 @@ class BotBoard {
     static bool Mergeable(int a, int b) { return a == b && a != kBubble && a != kEmpty; }
     static bool Adjacent(int a, int b);
     static int Shift(int cell, Dir dir);
+    // Every write of a cell goes here, so that the occupied mask follows the numbers.
+    void Set(int cell, int number);
     void MergeInto(int from, int into, Outcome* out);
     void Unlink(int cell);
     void Remove(int cell);
     // Drops every group outside `held` as far as it goes.
     void Gravity(Mask held);
     bool LandingMerges(Outcome* out);
+    // The group around the cells of `seed`, found with whole-board shifts of the links.
+    Mask Spread(Mask seed) const;
     bool FreeBubbles();
     bool RemoveTwenties(Outcome* out);
 
     std::array<int, kCells> mNum{};
-    std::array<uint8_t, kCells> mLink{};  // bit 0: linked to the right, bit 1: linked above
+    // Links as masks (the planner's hot loops are bit operations on them): a bit at a cell
+    // linked to its right neighbour, and at a cell linked to the one above.
+    Mask mRight = 0;
+    Mask mUp = 0;
+    Mask mOcc = 0;  // a bit at each cell with a piece
 };
 
 // The greedy policy's choice: a path of cells for the finger (the first is pressed), or
