@@ -676,22 +676,33 @@ def case_killed_tab_keeps_a_whole_game(ctx):
     d = b.wait("the home screen", lambda d: shown(d, "HomeUI") and node(d, "HomeUI/ReplayBtn"))
     usual = set()  # the errors of a visit without a kill
     tap_node(b, d, "HomeUI/ReplayBtn")
+
+    def look():
+        """The dump, with its saved board counted as one the page has shown."""
+        d = b.dump()
+        if d is not None and d.get("board"):
+            seen.add(d["board"]["savedBoard"])
+        return d
+
     for round_ in range(KILL_ROUNDS):
         d = play_on(b, f"round {round_}: a game")
         seen.add(d["board"]["savedBoard"])
         # Play a little, so that each writer has something to write, then kill the browser:
         # at a random moment, or in the last rounds the moment a copy to storage begins.
         for _ in range(3):
-            pair = mergeable_pair(d)
             pieces = [p for p in d["board"]["pieces"] if p["state"] == "Idle"]
+            pair = mergeable_pair(d)
+            if not pair and not pieces:
+                break  # the board is busy (a merge, a rising row) or gone under a screen
             p, q = pair if pair else (rng.choice(pieces), None)
             end = centre(q["rect"]) if q else (centre(p["rect"])[0] + p["rect"][2],
                                                 centre(p["rect"])[1])
             b.drag(centre(p["rect"]), end, steps=6)
             time.sleep(0.3)
-            d = b.dump()
-            if d.get("board"):
-                seen.add(d["board"]["savedBoard"])
+            # The next move waits for the board to come to rest, as a player's does.
+            d = until(look, lambda d: d is not None and playing(d), 5)
+            if d is None or not d.get("board"):
+                break
         if round_ < KILL_ROUNDS // 2:
             time.sleep(rng.uniform(0.0, 1.5))
         else:
