@@ -18,7 +18,6 @@
 #include "assets/GameFonts.h"
 #include "assets/LocalLanguage.h"
 #include "engine/base/Log.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -31,7 +30,9 @@
 
 namespace {
 
+using shot_kit::Box;
 using shot_kit::Offscreen;
+using shot_kit::ScreenBox;
 
 struct ShotCase {
     const char* layer;  // its UIType's name and its template's
@@ -43,22 +44,6 @@ struct ShotCase {
 };
 void PrintTo(const ShotCase& c, std::ostream* os) {
     *os << c.layer << " " << c.lang << " " << c.width << "x" << c.height;
-}
-
-// Screen pixels of a node's rectangle.
-struct Box {
-    int x0, y0, x1, y1;
-};
-Box ScreenBox(const engine::Node* n) {
-    const engine::Vec2 size = n->Size();
-    const engine::Vec2 pivot = n->Pivot();
-    const engine::Vec2 lo = n->WorldMatrix().Apply({-pivot.x * size.x, -pivot.y * size.y});
-    const engine::Vec2 hi =
-        n->WorldMatrix().Apply({(1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y});
-    const engine::Vec2 a = engine::Input::WorldToScreen({lo.x, lo.y, 0.0f});
-    const engine::Vec2 b = engine::Input::WorldToScreen({hi.x, hi.y, 0.0f});
-    return {static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y)),
-            static_cast<int>(std::max(a.x, b.x)), static_cast<int>(std::max(a.y, b.y))};
 }
 
 class DialogShots : public shot_kit::ShotSuite<ShotCase> {};

@@ -21,7 +21,6 @@
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
 #include "engine/base/Log.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -35,24 +34,12 @@
 namespace {
 
 using shot_kit::Offscreen;
+using shot_kit::OnScreen;
+using shot_kit::ScreenRect;
 
-struct Box {
-    float x0, y0, x1, y1;
-};
-// Screen pixels of a node's rectangle.
-Box ScreenBox(const engine::Node* n) {
-    const engine::Vec2 size = n->Size();
-    const engine::Vec2 pivot = n->Pivot();
-    const engine::Vec2 lo = n->WorldMatrix().Apply({-pivot.x * size.x, -pivot.y * size.y});
-    const engine::Vec2 hi =
-        n->WorldMatrix().Apply({(1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y});
-    const engine::Vec2 a = engine::Input::WorldToScreen({lo.x, lo.y, 0.0f});
-    const engine::Vec2 b = engine::Input::WorldToScreen({hi.x, hi.y, 0.0f});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
 // Screen pixels that a centred one-line text covers across.
-Box DrawnTextBox(const engine::Text* t) {
-    const Box box = ScreenBox(t->GetNode());
+ScreenRect DrawnTextBox(const engine::Text* t) {
+    const ScreenRect box = OnScreen(t->GetNode());
     const float perUnit = (box.x1 - box.x0) / std::max(1.0f, t->GetNode()->Size().x);
     const float half = t->PreferredWidth() * perUnit / 2.0f;
     const float mid = (box.x0 + box.x1) / 2.0f;
@@ -115,7 +102,7 @@ TEST_P(EndShots, IsDrawnItsLabelsFitAndItKeepsClearOfTheGameScreen) {
     // The panel is drawn over the backdrop and not cut at the screen's edges.
     engine::Node* panel = root->Find(c.panel);
     ASSERT_NE(panel, nullptr);
-    const Box box = ScreenBox(panel);
+    const ScreenRect box = OnScreen(panel);
     EXPECT_GE(box.y0, 0.0f);
     EXPECT_LE(box.y1, static_cast<float>(c.height));
     const engine::Color inside = Offscreen()->PixelAt(static_cast<int>((box.x0 + box.x1) / 2),
@@ -150,9 +137,9 @@ TEST_P(EndShots, IsDrawnItsLabelsFitAndItKeepsClearOfTheGameScreen) {
         engine::Node* icon = root->Find(iconPath);
         engine::Node* label = root->Find(labelPath);
         ASSERT_TRUE(icon != nullptr && label != nullptr) << iconPath << " + " << labelPath;
-        const Box drawn = DrawnTextBox(label->GetComponent<engine::Text>());
-        EXPECT_LE(ScreenBox(icon).x1, drawn.x0 + 1.0f) << labelPath << " runs into " << iconPath;
-        EXPECT_LE(drawn.x1, ScreenBox(label->Parent()).x1 - 10.0f)
+        const ScreenRect drawn = DrawnTextBox(label->GetComponent<engine::Text>());
+        EXPECT_LE(OnScreen(icon).x1, drawn.x0 + 1.0f) << labelPath << " runs into " << iconPath;
+        EXPECT_LE(drawn.x1, OnScreen(label->Parent()).x1 - 10.0f)
             << labelPath << " reaches its button's end";
     }
 
@@ -161,7 +148,7 @@ TEST_P(EndShots, IsDrawnItsLabelsFitAndItKeepsClearOfTheGameScreen) {
         IUiBase* hud = ui->GetLayer(UIType::GameUI);
         engine::Node* bar = hud != nullptr ? hud->Root()->Find("Rect1/Progress") : nullptr;
         ASSERT_NE(bar, nullptr);
-        EXPECT_GE(ScreenBox(root->Find(c.title)).y0, ScreenBox(bar).y1)
+        EXPECT_GE(OnScreen(root->Find(c.title)).y0, OnScreen(bar).y1)
             << c.title << " covers the game screen's bar";
     }
 }

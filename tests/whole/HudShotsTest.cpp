@@ -17,7 +17,6 @@
 #include "assets/GameFonts.h"
 #include "core/GameStateType.h"
 #include "engine/base/Log.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/sdl/SdlImageDecoder.h"
@@ -30,7 +29,9 @@
 
 namespace {
 
+using shot_kit::Box;
 using shot_kit::Offscreen;
+using shot_kit::ScreenBox;
 
 struct HudShot {
     const char* lang;
@@ -40,22 +41,6 @@ struct HudShot {
 
 void PrintTo(const HudShot& c, std::ostream* os) {
     *os << (c.daily ? "daily " : "normal ") << c.lang << " 1080x" << c.height;
-}
-
-struct Box {
-    int x0, y0, x1, y1;
-};
-
-Box ScreenBox(const engine::Node* n) {
-    const engine::Vec2 size = n->Size();
-    const engine::Vec2 pivot = n->Pivot();
-    const engine::Vec2 lo = n->WorldMatrix().Apply({-pivot.x * size.x, -pivot.y * size.y});
-    const engine::Vec2 hi =
-        n->WorldMatrix().Apply({(1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y});
-    const engine::Vec2 a = engine::Input::WorldToScreen({lo.x, lo.y, 0.0f});
-    const engine::Vec2 b = engine::Input::WorldToScreen({hi.x, hi.y, 0.0f});
-    return {static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y)),
-            static_cast<int>(std::max(a.x, b.x)), static_cast<int>(std::max(a.y, b.y))};
 }
 
 // Share of the box's pixels that differ from the background beside the HUD (the pixel at

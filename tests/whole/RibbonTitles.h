@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/Input.h"
+#include "ShotKit.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 
@@ -20,21 +20,6 @@ namespace ribbon_titles {
 // keeps a little air to the band's rounded ends.
 inline constexpr float kTail = 84.0f;
 inline constexpr float kAir = 8.0f;
-
-struct Rect {
-    float x0, y0, x1, y1;
-};
-
-inline Rect OnScreen(const engine::Node* n) {
-    const engine::Vec2 size = n->Size();
-    const engine::Vec2 pivot = n->Pivot();
-    const engine::Vec2 lo = n->WorldMatrix().Apply({-pivot.x * size.x, -pivot.y * size.y});
-    const engine::Vec2 hi =
-        n->WorldMatrix().Apply({(1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y});
-    const engine::Vec2 a = engine::Input::WorldToScreen({lo.x, lo.y, 0.0f});
-    const engine::Vec2 b = engine::Input::WorldToScreen({hi.x, hi.y, 0.0f});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
 
 // Every shown one-line text whose middle lies on a shown ribbon of the layer fits the
 // ribbon's band. Texts must have been measured (a picture taken) before.
@@ -48,7 +33,7 @@ inline void ExpectTitlesFitTheirRibbons(const engine::Node* root) {
         if (!r->ActiveInHierarchy() || image->SpriteName() != "img_ribbon") {
             continue;
         }
-        const Rect band = OnScreen(r);
+        const shot_kit::ScreenRect band = shot_kit::OnScreen(r);
         const float bandPerUnit = (band.x1 - band.x0) / std::max(1.0f, r->Size().x);
         const float room = r->Size().x - 2.0f * (kTail + kAir);
         for (const engine::Text* t : texts) {
@@ -56,7 +41,7 @@ inline void ExpectTitlesFitTheirRibbons(const engine::Node* root) {
             if (!n->ActiveInHierarchy() || t->wrap || t->text.empty()) {
                 continue;
             }
-            const Rect box = OnScreen(n);
+            const shot_kit::ScreenRect box = shot_kit::OnScreen(n);
             const float mx = (box.x0 + box.x1) / 2.0f;
             const float my = (box.y0 + box.y1) / 2.0f;
             if (mx < band.x0 || mx > band.x1 || my < band.y0 || my > band.y1) {

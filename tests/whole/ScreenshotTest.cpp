@@ -17,7 +17,6 @@
 #include "assets/LocalLanguage.h"
 #include "engine/app/SceneManager.h"
 #include "engine/base/Log.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -27,25 +26,9 @@
 
 namespace {
 
+using shot_kit::Box;
 using shot_kit::Offscreen;
-
-struct Box {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
-};
-
-// The screen pixels that a node's rectangle covers.
-Box ScreenBox(const engine::Node* n) {
-    engine::Vec2 size = n->Size();
-    engine::Vec2 pivot = n->Pivot();
-    engine::Vec2 lo = n->WorldMatrix().Apply({-pivot.x * size.x, -pivot.y * size.y});
-    engine::Vec2 hi =
-        n->WorldMatrix().Apply({(1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y});
-    engine::Vec2 a = engine::Input::WorldToScreen({lo.x, lo.y, 0.0f});
-    engine::Vec2 b = engine::Input::WorldToScreen({hi.x, hi.y, 0.0f});
-    return {static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y)),
-            static_cast<int>(std::max(a.x, b.x)), static_cast<int>(std::max(a.y, b.y))};
-}
+using shot_kit::ScreenBox;
 
 // One picture of the screen, kept as RGBA bytes.
 struct Picture {

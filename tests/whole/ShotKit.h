@@ -1,6 +1,6 @@
 // What the picture tests of the screens share: one software renderer drawing the game's
-// frames into memory, a fixture that has the harness draw with it, and the check that a
-// shown text is set and fits its box.
+// frames into memory, a fixture that has the harness draw with it, where a node lies on the
+// screen, and the check that a shown text is set and fits its box.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "assets/GameFonts.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/sdl/SdlImageDecoder.h"
@@ -28,6 +29,32 @@ inline engine::SdlOffscreen* Offscreen() {
                                                            GameFonts::Default());
     }
     return offscreen.get();
+}
+
+// A node's rectangle on the screen, in pixels.
+struct ScreenRect {
+    float x0, y0, x1, y1;
+};
+inline ScreenRect OnScreen(const engine::Node* n) {
+    const engine::Vec2 size = n->Size();
+    const engine::Vec2 pivot = n->Pivot();
+    const engine::Vec2 lo = n->WorldMatrix().Apply({-pivot.x * size.x, -pivot.y * size.y});
+    const engine::Vec2 hi =
+        n->WorldMatrix().Apply({(1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y});
+    const engine::Vec2 a = engine::Input::WorldToScreen({lo.x, lo.y, 0.0f});
+    const engine::Vec2 b = engine::Input::WorldToScreen({hi.x, hi.y, 0.0f});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// The same in whole pixels, as pictures are read.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+};
+inline Box ScreenBox(const engine::Node* n) {
+    const ScreenRect r = OnScreen(n);
+    return {static_cast<int>(r.x0), static_cast<int>(r.y0), static_cast<int>(r.x1),
+            static_cast<int>(r.y1)};
 }
 
 // The harness's screenshots are drawn by Offscreen() for the suite; the log stays quiet
