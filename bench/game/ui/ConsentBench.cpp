@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
+#include "LayerBench.h"
 #include "core/IUiBase.h"
 #include "engine/base/Log.h"
 #include "engine/scene/LinkText.h"
@@ -26,11 +27,7 @@ namespace {
 GameHarness& Game() {
     static std::unique_ptr<GameHarness> h;
     if (!h) {
-        engine::Log::SetEcho(false);
-        HarnessConfig cfg;
-        cfg.storeSets.push_back({"turorial", "1"});
-        h = std::make_unique<GameHarness>(cfg);
-        h->BootToGame(60 * 3600);
+        h = layer_bench::BootReturningPlayer();
         h->Step(10);
     }
     return *h;
@@ -39,20 +36,8 @@ GameHarness& Game() {
 void BM_WelcomeCreateAndFirstShow(benchmark::State& state) {
     GameHarness& h = Game();
     UiManager* ui = h.Facade()->uiManager();
-    for (auto _ : state) {
-        auto layer = std::make_unique<WelcomeUI>(ui);
-        static_cast<IUiBase&>(*layer).ShowLayer();
-        benchmark::DoNotOptimize(layer->Root());
-        state.PauseTiming();
-        if (!layer->IsShow()) {
-            state.SkipWithError("the welcome screen could not be created");
-            break;
-        }
-        engine::Node::Destroy(layer->Root());
-        layer.reset();
-        h.Step();
-        state.ResumeTiming();
-    }
+    layer_bench::CreateAndFirstShow<WelcomeUI>(state, h, ui,
+                                               "the welcome screen could not be created");
 }
 BENCHMARK(BM_WelcomeCreateAndFirstShow)->Unit(benchmark::kMillisecond);
 

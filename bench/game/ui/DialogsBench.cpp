@@ -12,6 +12,7 @@
 #include <string>
 
 #include "AllocCounter.h"
+#include "LayerBench.h"
 #include "core/IUiBase.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -36,11 +37,7 @@ namespace {
 GameHarness& Game() {
     static std::unique_ptr<GameHarness> h;
     if (!h) {
-        engine::Log::SetEcho(false);
-        HarnessConfig cfg;
-        cfg.storeSets.push_back({"turorial", "1"});
-        h = std::make_unique<GameHarness>(cfg);
-        h->BootToGame(60 * 3600);
+        h = layer_bench::BootReturningPlayer();
         h->Step(10);
     }
     return *h;
@@ -50,20 +47,7 @@ template <class T>
 void BM_CreateAndFirstShow(benchmark::State& state) {
     GameHarness& h = Game();
     UiManager* ui = h.Facade()->uiManager();
-    for (auto _ : state) {
-        auto layer = std::make_unique<T>(ui);
-        static_cast<IUiBase&>(*layer).ShowLayer();  // the base show (InfoUI adds its own)
-        benchmark::DoNotOptimize(layer->Root());
-        state.PauseTiming();
-        if (!layer->IsShow()) {
-            state.SkipWithError("the layer could not be created");
-            break;
-        }
-        engine::Node::Destroy(layer->Root());
-        layer.reset();
-        h.Step();  // the destroyed root goes, the pop-in's tweens with it
-        state.ResumeTiming();
-    }
+    layer_bench::CreateAndFirstShow<T>(state, h, ui);
 }
 BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, PauseUI)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, SettingUI)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "AllocCounter.h"
+#include "LayerBench.h"
 #include "core/IUiBase.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -52,9 +53,7 @@ GameHarness& Game() {
         std::ofstream(dir / "qaszv.bytes") << SavedBoard();
         HarnessConfig cfg;
         cfg.dataDir = dir.string();
-        cfg.storeSets.push_back({"turorial", "1"});
-        h = std::make_unique<GameHarness>(cfg);
-        h->BootToGame(60 * 3600);
+        h = layer_bench::BootReturningPlayer(cfg);
         h->Step(60);
         h->TapLayerIf("NewGameUI/ContinueBtn");
         h->Step(120);
@@ -69,20 +68,7 @@ UiManager& Ui() {
 template <class T>
 void BM_ScreenCreateAndFirstShow(benchmark::State& state) {
     GameHarness& h = Game();
-    for (auto _ : state) {
-        auto layer = std::make_unique<T>(&Ui());
-        static_cast<IUiBase&>(*layer).ShowLayer();
-        benchmark::DoNotOptimize(layer->Root());
-        state.PauseTiming();
-        if (!layer->IsShow()) {
-            state.SkipWithError("the layer could not be created");
-            break;
-        }
-        engine::Node::Destroy(layer->Root());
-        layer.reset();
-        h.Step();  // the destroyed root goes, its tweens and jobs with it
-        state.ResumeTiming();
-    }
+    layer_bench::CreateAndFirstShow<T>(state, h, &Ui());
 }
 BENCHMARK_TEMPLATE(BM_ScreenCreateAndFirstShow, HomeUI)
     ->Unit(benchmark::kMillisecond)

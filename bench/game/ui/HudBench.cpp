@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
+#include "LayerBench.h"
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
 #include "engine/base/Log.h"
@@ -26,11 +27,7 @@ namespace {
 GameHarness& Game() {
     static std::unique_ptr<GameHarness> h;
     if (!h) {
-        engine::Log::SetEcho(false);
-        HarnessConfig cfg;
-        cfg.storeSets.push_back({"turorial", "1"});
-        h = std::make_unique<GameHarness>(cfg);
-        h->BootToGame(60 * 3600);
+        h = layer_bench::BootReturningPlayer();
         UiManager* ui = h->Facade()->uiManager();
         if (ui->IsLayerShow(UIType::HomeUI)) {
             ui->HideLayer(UIType::HomeUI);
@@ -68,20 +65,7 @@ BENCHMARK(BM_HudFrameStep);
 void BM_HudCreateAndFirstShow(benchmark::State& state) {
     GameHarness& h = Game();
     UiManager* ui = h.Facade()->uiManager();
-    for (auto _ : state) {
-        auto layer = std::make_unique<GameUI>(ui);
-        static_cast<IUiBase&>(*layer).ShowLayer();
-        benchmark::DoNotOptimize(layer->Root());
-        state.PauseTiming();
-        if (!layer->IsShow()) {
-            state.SkipWithError("the HUD could not be created");
-            break;
-        }
-        engine::Node::Destroy(layer->Root());
-        layer.reset();
-        h.Step();  // the destroyed root goes
-        state.ResumeTiming();
-    }
+    layer_bench::CreateAndFirstShow<GameUI>(state, h, ui, "the HUD could not be created");
 }
 BENCHMARK(BM_HudCreateAndFirstShow)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
+#include "LayerBench.h"
 #include "board/ItemController.h"
 #include "core/GameStateType.h"
 #include "core/IUiBase.h"
@@ -29,11 +30,7 @@ namespace {
 GameHarness& Game() {
     static std::unique_ptr<GameHarness> h;
     if (!h) {
-        engine::Log::SetEcho(false);
-        HarnessConfig cfg;
-        cfg.storeSets.push_back({"turorial", "1"});
-        h = std::make_unique<GameHarness>(cfg);
-        h->BootToGame(60 * 3600);
+        h = layer_bench::BootReturningPlayer();
     }
     return *h;
 }
@@ -58,20 +55,7 @@ template <class T>
 void BM_CreateAndFirstShow(benchmark::State& state) {
     GameHarness& h = NewGame();
     UiManager* ui = h.Facade()->uiManager();
-    for (auto _ : state) {
-        auto layer = std::make_unique<T>(ui);
-        layer->ShowLayer();
-        benchmark::DoNotOptimize(layer->Root());
-        state.PauseTiming();
-        if (!layer->IsShow()) {
-            state.SkipWithError("the layer could not be created");
-            break;
-        }
-        engine::Node::Destroy(layer->Root());
-        layer.reset();
-        h.Step();
-        state.ResumeTiming();
-    }
+    layer_bench::CreateAndFirstShow<T>(state, h, ui);
 }
 BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, PropUI)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_CreateAndFirstShow, PropMaskUI)->Unit(benchmark::kMillisecond);
