@@ -93,12 +93,12 @@ void BM_FrameWith500Tweens(benchmark::State& state) {
     Scene scene;
     Build(scene);
     long long frames = 0;
-    long long before = bench::AllocCount();
+    long long before = alloc_counter::Count();
     for (auto _ : state) {
         Application::Frame();
         ++frames;
     }
-    long long allocations = bench::AllocCount() - before;
+    long long allocations = alloc_counter::Count() - before;
     Report(state, allocations, frames);
     benchmark::DoNotOptimize(scene.callbacks);
     Application::ResetForTests();
@@ -116,14 +116,14 @@ void BM_FrameWith500TweensAndDrag(benchmark::State& state) {
         Input::PushPointer(PointerPhase::Move, {static_cast<float>(f % 400) + 70, 480});
         Application::Frame();
     }
-    long long before = bench::AllocCount();
+    long long before = alloc_counter::Count();
     for (auto _ : state) {
         float x = static_cast<float>(frames % 400) + 70;
         Input::PushPointer(PointerPhase::Move, {x, 480});
         Application::Frame();
         ++frames;
     }
-    long long allocations = bench::AllocCount() - before;
+    long long allocations = alloc_counter::Count() - before;
     Report(state, allocations, frames);
     Input::PushPointer(PointerPhase::Up, {270, 480});
     Application::Frame();

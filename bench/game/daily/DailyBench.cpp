@@ -141,9 +141,9 @@ void BM_CalendarFrameStep(benchmark::State& state) {
     DailyChallengeUI* calendar = ShownCalendar(h);
     long allocs = 0;
     for (auto _ : state) {
-        const long before = bench::AllocCount();
+        const long before = alloc_counter::Count();
         calendar->Update();
-        allocs += bench::AllocCount() - before;
+        allocs += alloc_counter::Count() - before;
     }
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
@@ -185,10 +185,10 @@ void BM_RankListScroll(benchmark::State& state) {
         const int row = i < steps / 2 ? i : steps - i;
         const float y = 1.0f - static_cast<float>(row) / static_cast<float>(steps / 2);
         const int firstLine = content->FirstLine();
-        const long before = bench::AllocCount();
+        const long before = alloc_counter::Count();
         scroll->SetVerticalNormalizedPosition(y);
         scroll->Update();  // reports the move: the list lays out the rows now in view
-        allocs += bench::AllocCount() - before;
+        allocs += alloc_counter::Count() - before;
         relaid += content->FirstLine() != firstLine ? 1 : 0;
         ++step;
     }

@@ -53,9 +53,9 @@ void BM_WelcomeFrameStep(benchmark::State& state) {
     }
     long allocs = 0;
     for (auto _ : state) {
-        const long before = bench::AllocCount();
+        const long before = alloc_counter::Count();
         welcome->Update();
-        allocs += bench::AllocCount() - before;
+        allocs += alloc_counter::Count() - before;
     }
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);

@@ -69,9 +69,9 @@ void BM_ReviveOfferFrameStep(benchmark::State& state) {
     engine::Time::SetTimeScale(0.0f);
     long allocs = 0;
     for (auto _ : state) {
-        const long before = bench::AllocCount();
+        const long before = alloc_counter::Count();
         offer->Update();
-        allocs += bench::AllocCount() - before;
+        allocs += alloc_counter::Count() - before;
     }
     engine::Time::SetTimeScale(1.0f);
     state.counters["allocs_per_step"] =

@@ -93,10 +93,10 @@ void HideAll() {
 double PlainAllocsPerFrame(GameHarness& h) {
     HideAll();
     h.Step(60);
-    const long before = bench::AllocCount();
+    const long before = alloc_counter::Count();
     constexpr int kFrames = 600;
     h.Step(kFrames);
-    return static_cast<double>(bench::AllocCount() - before) / kFrames;
+    return static_cast<double>(alloc_counter::Count() - before) / kFrames;
 }
 
 void ReportAllocs(benchmark::State& state, long allocs, double plain) {
@@ -120,9 +120,9 @@ void BM_HomeHandLoopFrame(benchmark::State& state) {
     h.Step(120);  // warm: both hand sprites drawn, every buffer grown
     long allocs = 0;
     for (auto _ : state) {
-        const long before = bench::AllocCount();
+        const long before = alloc_counter::Count();
         h.Step();
-        allocs += bench::AllocCount() - before;
+        allocs += alloc_counter::Count() - before;
     }
     ReportAllocs(state, allocs, plain);
     HideAll();
@@ -156,9 +156,9 @@ void BM_RecordTimelineFrame(benchmark::State& state) {
             state.ResumeTiming();
             continue;
         }
-        const long before = bench::AllocCount();
+        const long before = alloc_counter::Count();
         h.Step();
-        allocs += bench::AllocCount() - before;
+        allocs += alloc_counter::Count() - before;
     }
     ReportAllocs(state, allocs, plain);
     HideAll();

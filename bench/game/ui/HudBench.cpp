@@ -52,9 +52,9 @@ void BM_HudFrameStep(benchmark::State& state) {
     }
     long allocs = 0;
     for (auto _ : state) {
-        const long before = bench::AllocCount();
+        const long before = alloc_counter::Count();
         hud->Update();
-        allocs += bench::AllocCount() - before;
+        allocs += alloc_counter::Count() - before;
     }
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);

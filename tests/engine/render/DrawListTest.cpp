@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawListBuilder.h"
@@ -19,7 +20,6 @@
 #include "engine/scene/ParticleBurst.h"
 #include "engine/scene/World.h"
 #include "tests/engine/EngineTest.h"
-#include "tests/engine/render/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -905,9 +905,9 @@ TEST_F(DrawListTest, AWarmFrameAllocatesNothing) {
     }
     Build();
     fake.requests.clear();
-    const long before = testing::AllocationCount();
+    const long before = alloc_counter::Count();
     Build();
-    EXPECT_EQ(testing::AllocationCount() - before, 0);
+    EXPECT_EQ(alloc_counter::Count() - before, 0);
     EXPECT_EQ(fake.requests.size(), 20u);
 }
 

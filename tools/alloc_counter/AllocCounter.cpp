@@ -1,6 +1,6 @@
 // Every replaceable form of global operator new and delete, defined together so that each
 // pair matches: all allocate with malloc (or aligned_alloc) and all release with free.
-#include "tests/engine/render/AllocationCounter.h"
+#include "AllocCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -31,13 +31,9 @@ void* AllocateAligned(std::size_t n, std::align_val_t a) {
 
 }  // namespace
 
-namespace engine::testing {
-
-long AllocationCount() {
+long alloc_counter::Count() {
     return gAllocations.load(std::memory_order_relaxed);
 }
-
-}  // namespace engine::testing
 
 void* operator new(std::size_t n) {
     return Allocate(n);
