@@ -9,9 +9,7 @@ Exit 0 when all holds, 1 with the reason otherwise, 77 (skipped) when Xvfb, xdot
 ImageMagick's import is missing. The pictures stay in DIR for a person to look at.
 """
 
-import argparse
 import os
-import shutil
 import sqlite3
 import sys
 import time
@@ -165,25 +163,9 @@ def run(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--game", required=True, help="the plonkit program")
-    parser.add_argument("--sprites", required=True, help="the generated sprites' folder")
-    parser.add_argument("--out", required=True, help="folder for the pictures and the log")
-    args = parser.parse_args()
-    missing = xgame.missing_tools()
-    if missing:
-        print("skipped: not installed: " + ", ".join(missing))
-        return 77
-    shutil.rmtree(args.out, ignore_errors=True)
-    os.makedirs(args.out)
-    try:
-        run(args)
-    except (board.Failure, AssertionError, RuntimeError) as e:
-        print("FAILED: %s\n(pictures and the game's log in %s)" % (e, args.out))
-        return 1
-    print("home, play, a merge, landscape, the quit question and the game offered back "
-          "(pictures in %s)" % args.out)
-    return 0
+    return xgame.check_main(__doc__, run, board.Failure,
+                            "home, play, a merge, landscape, the quit question and the game "
+                            "offered back")
 
 
 if __name__ == "__main__":

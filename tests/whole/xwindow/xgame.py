@@ -16,6 +16,7 @@ software renderer; nothing of the machine's desktop is touched. Needs Debian's x
 and imagemagick (for `import`).
 """
 
+import argparse
 import ctypes
 import ctypes.util
 import os
@@ -32,6 +33,30 @@ MIN_CANVAS_HEIGHT = 1920.0  # 9:16
 MAX_CANVAS_HEIGHT = 2520.0  # 9:21
 
 TOOLS = ("Xvfb", "xdotool", "import")
+
+
+def check_main(doc, run, failure, done):
+    """The command line of a window check: --game, --sprites and --out; skips (77) when a
+    tool is missing; runs run(args) in a fresh --out and reports a failure (1) with where its
+    pictures and the game's log are, or what was checked (0)."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
+    parser.add_argument("--game", required=True, help="the plonkit program")
+    parser.add_argument("--sprites", required=True, help="the generated sprites' folder")
+    parser.add_argument("--out", required=True, help="folder for the pictures and the log")
+    args = parser.parse_args()
+    missing = missing_tools()
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        return 77
+    shutil.rmtree(args.out, ignore_errors=True)
+    os.makedirs(args.out)
+    try:
+        run(args)
+    except (failure, AssertionError, RuntimeError) as e:
+        print("FAILED: %s\n(pictures and the game's log in %s)" % (e, args.out))
+        return 1
+    print("%s (pictures in %s)" % (done, args.out))
+    return 0
 
 
 def missing_tools():
