@@ -450,11 +450,7 @@ def case_first_frame_and_loading(ctx):
     then the loading screen, then the first game (the tutorial)."""
     b = ctx.browser(DESKTOP, touch=False)
     b.open()
-    deadline = time.time() + 30
-    first = None
-    while first is None and time.time() < deadline:
-        time.sleep(0.02)
-        first = b.js("return window.__plonkitFirst;")
+    first = until(lambda: b.js("return window.__plonkitFirst;"), lambda f: f is not None, 30)
     check(first is not None, "the canvas showed nothing within 30 s")
     with open(os.path.join(ctx.out, "page-first-frame.png"), "wb") as f:
         f.write(base64.b64decode(first["png"].split(",", 1)[1]))
@@ -557,9 +553,7 @@ def case_phone_play_merge_reload(ctx):
     saved = b.wait("the saved board", lambda d: playing(d) and d["board"]["pendingRequest"] is None
                    and d["board"]["savedBoard"] != before["board"]["savedBoard"], 20)
     syncs = b.js("return plonkitTest.page().storage.syncs;")
-    deadline = time.time() + 10
-    while b.js("return plonkitTest.page().storage.syncs;") <= syncs and time.time() < deadline:
-        time.sleep(0.05)
+    until(lambda: b.js("return plonkitTest.page().storage.syncs;"), lambda n: n > syncs)
     saved = b.dump()
     b.open()
     d = b.wait("the saved game's question", lambda d: shown(d, "NewGameUI") and
