@@ -3,18 +3,13 @@
 // "offscreen" video driver at 1080 x 1920.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <sstream>
 
+#include "DrawGame.h"
 #include "assets/GameFonts.h"
 #include "board/IItemEffect.h"
 #include "board/ItemController.h"
-#include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/sdl/SdlImageDecoder.h"
 #include "engine/sdl/SdlOffscreen.h"
 #include "harness/GameHarness.h"
 #include "shell/GameFacade.h"
@@ -40,23 +35,9 @@ std::string FullBoard() {
 
 void DrawFullBoard(benchmark::State& state, engine::SdlOffscreen::Kind kind, int width,
                    int height) {
-    engine::Log::SetEcho(false);
-    if (kind == engine::SdlOffscreen::Kind::OpenGL) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    engine::SdlImageDecoder::Install();
-    auto dir = std::filesystem::temp_directory_path() / "plonkit-bench-draw";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "qaszv.bytes") << FullBoard();
-    HarnessConfig cfg;
-    cfg.dataDir = dir.string();
-    cfg.width = width;
-    cfg.height = height;
-    cfg.storeSets.push_back({"turorial", "1"});
-    auto h = std::make_unique<GameHarness>(cfg);
-    if (!h->BootToGame()) {
-        state.SkipWithError("the game did not load (build plonkit_content first)");
+    draw_bench::DrawGame game(state, kind, width, height, "plonkit-bench-draw", FullBoard());
+    GameHarness* h = game.Harness();
+    if (h == nullptr) {
         return;
     }
     h->Step(120);  // the entry effect is over
@@ -81,8 +62,7 @@ void DrawFullBoard(benchmark::State& state, engine::SdlOffscreen::Kind kind, int
         shot.Finish();
     }
     state.counters["pieces"] = static_cast<double>(ItemController::Items().size());
-    h.reset();
-    std::filesystem::remove_all(dir);
+    game.End();
 }
 
 void BM_SoftwareFullBoard540(benchmark::State& s) {

@@ -4,16 +4,11 @@
 // 8 ms) and the software renderer at 540 x 960 (budget: 6 ms).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <sstream>
 
+#include "DrawGame.h"
 #include "assets/GameFonts.h"
 #include "board/ItemController.h"
-#include "engine/base/Log.h"
-#include "engine/sdl/SdlImageDecoder.h"
 #include "engine/sdl/SdlOffscreen.h"
 #include "harness/GameHarness.h"
 #include "record/RuntimeParam.h"
@@ -34,24 +29,12 @@ std::string FullBoard() {
 
 void DrawRecordTimeline(benchmark::State& state, engine::SdlOffscreen::Kind kind, int width,
                         int height) {
-    engine::Log::SetEcho(false);
-    if (kind == engine::SdlOffscreen::Kind::OpenGL) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    engine::SdlImageDecoder::Install();
-    auto dir = std::filesystem::temp_directory_path() / "plonkit-bench-record-draw";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "qaszv.bytes") << FullBoard();
     HarnessConfig cfg;
-    cfg.dataDir = dir.string();
-    cfg.width = width;
-    cfg.height = height;
-    cfg.storeSets.push_back({"turorial", "1"});
     cfg.storeSets.push_back({"rate", "1"});
-    auto h = std::make_unique<GameHarness>(cfg);
-    if (!h->BootToGame(60 * 3600)) {
-        state.SkipWithError("the game did not load (build plonkit_content first)");
+    draw_bench::DrawGame game(state, kind, width, height, "plonkit-bench-record-draw", FullBoard(),
+                              cfg, 60 * 3600);
+    GameHarness* h = game.Harness();
+    if (h == nullptr) {
         return;
     }
     h->Step(60);
@@ -84,8 +67,7 @@ void DrawRecordTimeline(benchmark::State& state, engine::SdlOffscreen::Kind kind
         state.SkipWithError("no confetti was drawn");
     }
     state.counters["pieces"] = static_cast<double>(ItemController::Items().size());
-    h.reset();
-    std::filesystem::remove_all(dir);
+    game.End();
 }
 
 void BM_SoftwareRecordTimeline540(benchmark::State& s) {
